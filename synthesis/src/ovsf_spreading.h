@@ -1,0 +1,38 @@
+// OVSF channelisation codes (3GPP TS 25.213, 4.3.1 and 5.2.1) and spreading of bit values to chips: QPSK and
+// 16QAM symbols with power and timing offset on the downlink, one branch on the uplink.
+#pragma once
+
+#include "omsilo.h"
+
+namespace synthesis {
+
+// Spreading factor of rate code r: 512 / 2^(r-1) for r = 1..8, 256 for every other value.
+int spreading_factor_of(int rate_code);
+
+// Amplitude of a channel of power_db: 10^(0.05 power_db) x 0.7071067811865476, the power first.
+double channel_amplitude(double power_db);
+
+// Writes the sf values (+1.0 / -1.0) of the channelisation code C_ch,sf,k; sf a power of two, 0 <= k < sf.
+int make_ovsf_code(double* code, int sf, int k);
+
+// Multiplies I and Q of chip k by code[k] for k = 0..n-1, in place. Returns 0.
+int multiply_by_code(iq_pair* chips, const double* code, int n);
+
+// Downlink spreading of count bit values into chips, which must hold (symbols x SF) chips: spread_qpsk when
+// modulation is 1, spread_16qam for any other value. The code goes to ovsf_buffer; a timing offset delays the
+// chips circularly by 256 x timing, using the space above scratch_top. Return 0.
+int spread_dl_symbols(int rate_code, int code_no, double power_db, int timing, int modulation, iq_pair* chips,
+                      const double* values, int count);
+int spread_qpsk(int rate_code, int code_no, double power_db, int timing, int modulation, iq_pair* chips,
+                const double* values, int count);
+int spread_16qam(int rate_code, int code_no, double power_db, int timing, int modulation, iq_pair* chips,
+                 const double* values, int count);
+
+// Uplink spreading of count bit values, SF chips each, on the I branch when branch is 1 and on Q otherwise.
+// Return 0.
+int spread_ul_bits(int rate_code, int code_no, int branch, double power_db, iq_pair* chips, const double* values,
+                   int count);
+int spread_i_branch(int rate_code, int code_no, double power_db, iq_pair* chips, const double* values, int count);
+int spread_q_branch(int rate_code, int code_no, double power_db, iq_pair* chips, const double* values, int count);
+
+}  // namespace synthesis
