@@ -35,4 +35,12 @@ int spread_ul_bits(int rate_code, int code_no, int branch, double power_db, iq_p
 int spread_i_branch(int rate_code, int code_no, double power_db, iq_pair* chips, const double* values, int count);
 int spread_q_branch(int rate_code, int code_no, double power_db, iq_pair* chips, const double* values, int count);
 
+// The same chips as spread_qpsk / spread_16qam and spread_i_branch / spread_q_branch, bit for bit: each chip is
+// written once, straight to its delayed place, with the chip range split over worker threads. Unlike the plain
+// loops they need no space above scratch_top. Return 0.
+int spread_dl_symbols_fast(int rate_code, int code_no, double power_db, int timing, int modulation, iq_pair* chips,
+                           const double* values, int count);
+int spread_ul_bits_fast(int rate_code, int code_no, int branch, double power_db, iq_pair* chips,
+                        const double* values, int count);
+
 }  // namespace synthesis

@@ -2,20 +2,36 @@
 // exactly as in the plain loop, so the result does not depend on the number of threads.
 #pragma once
 
-#include <functional>
+#include <type_traits>
 
 namespace synthesis {
 
-// Threads a call may use: the hardware's count, at most 8. The one place where the count is chosen.
+// Threads a call may use: the hardware's count, at most 8, or the limit set below. The one place where the
+// count is chosen.
 int worker_count();
 
-// Runs body(begin, end) on disjoint ranges that cover [0, n) and returns when all have finished. Runs on the
-// caller's thread alone when n is below 2 x min_range. While a worker_team lives, its threads are used;
-// otherwise threads are started for this call.
-void run_in_ranges(int n, int min_range, const std::function<void(int begin, int end)>& body);
+// Caps worker_count() (1 runs everything on the caller's thread); 0 or less removes the cap. For benchmarks and
+// tests; not to be called during an entry-point call.
+void set_worker_limit(int limit);
 
-// Keeps worker threads waiting for run_in_ranges for the length of one entry-point call, so that the many small
-// loops of a call do not each start threads. Not reentrant, like the library.
+using range_body = void (*)(void* context, int begin, int end);
+
+// Runs body(context, begin, end) on disjoint ranges that cover [0, n) and returns when all have finished. Runs on
+// the caller's thread alone when n is below 2 x min_range or one worker is allowed. While a worker_team lives,
+// its threads are used; otherwise threads are started for this one loop.
+void run_ranges(int n, int min_range, range_body body, void* context);
+
+// The same for any callable f(begin, end), without copying or allocating it.
+template <class F>
+void run_in_ranges(int n, int min_range, F&& f) {
+  using fn_type = std::remove_reference_t<F>;
+  run_ranges(
+      n, min_range, [](void* context, int begin, int end) { (*static_cast<fn_type*>(context))(begin, end); },
+      const_cast<void*>(static_cast<const void*>(&f)));
+}
+
+// Keeps worker threads waiting for run_ranges for the length of one entry-point call, so that the many small
+// loops of a call do not each start threads. At most one lives at a time, like the library's other state.
 class worker_team {
  public:
   worker_team();

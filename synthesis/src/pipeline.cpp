@@ -1,0 +1,109 @@
+// The two entry points: every channel built at chip rate and summed, scrambled with one frame of code, the
+// downlink SCH added unscrambled, I and Q exchanged on request, pulse-shaped and oversampled, frequency-shifted.
+#include "dl_channels.h"
+#include "frequency_offset.h"
+#include "omsilo.h"
+#include "parallel_ranges.h"
+#include "pulse_shaping.h"
+#include "request_checks.h"
+#include "scrambling_codes.h"
+#include "sync_channel.h"
+#include "ul_channels.h"
+#include "vector_ops.h"
+#include "work_area.h"
+
+namespace synthesis {
+namespace {
+
+constexpr int type_sch = 2;
+
+void build_dl_channel(const synth_params& request, const dl_channel_rec& rec) {
+  switch (rec.type) {
+    case 1: build_cpich(request, rec); break;
+    case 3: build_pccpch(request, rec); break;
+    case 4: build_sccpch(request, rec); break;
+    case 5: build_pich(request, rec); break;
+    case 6: build_hs_scch(request, rec); break;
+    case 7: build_hs_pdsch(request, rec); break;
+    default: build_dl_dpch(request, rec); break;
+  }
+}
+
+void build_ul_channel(const synth_params& request, const ul_channel_rec& rec) {
+  switch (rec.type) {
+    case 2: build_hs_dpcch(request, rec); break;
+    case 3: build_ul_dpdch(request, rec); break;
+    default: build_ul_dpcch(request, rec); break;
+  }
+}
+
+// Scrambles every frame of the n chips of sum_buffer with the same one-frame code.
+void scramble_frames(int frames) {
+  for (int f = 0; f < frames; ++f) {
+    iq_pair* const frame = sum_buffer + f * chips_per_frame;
+    apply_scrambling(frame, scrambling_code, frame, chips_per_frame);
+  }
+}
+
+// I/Q inversion, filter and frequency shift; returns the sample count.
+int finish_signal(const synth_params& request, int n, iq_pair* iq_buffer, iq_pair* ref_buffer) {
+  apply_iq_inverse(request, sum_buffer, n);
+  const int m = filter_and_oversample(request, sum_buffer, iq_buffer, ref_buffer, n);
+  return apply_frequency_offset(request, iq_buffer, m);
+}
+
+}  // namespace
+}  // namespace synthesis
+
+using namespace synthesis;
+
+extern "C" int32_t tg_omsilo_bs(const synth_params* request, const dl_channel_rec* dl_channel_recs,
+                                int32_t* synth_sample_count, iq_pair* iq_buffer, iq_pair* ref_buffer,
+                                double* synth_work_area) {
+  const int checked =
+      check_dl_request(request, dl_channel_recs, synth_sample_count, iq_buffer, ref_buffer, synth_work_area);
+  if (checked != OMSILO_OK) return checked;
+  const synth_params params = *request;
+  const worker_team team;
+  partition_work_area(synth_work_area);
+  const int n = chips_per_frame * params.signal_length;
+
+  fill_complex(sum_buffer, 0.0, 0.0, n);
+  for (int k = 0; k < params.channel_count; ++k) {
+    if (dl_channel_recs[k].type == type_sch) continue;
+    build_dl_channel(params, dl_channel_recs[k]);
+    add_complex(sum_buffer, channel_buffer, sum_buffer, n);
+  }
+  build_dl_scrambling(params, scrambling_code);
+  scramble_frames(params.signal_length);
+  // The synchronisation channel is added after scrambling and is never scrambled (3GPP TS 25.213, 5.2.3).
+  for (int k = 0; k < params.channel_count; ++k) {
+    if (dl_channel_recs[k].type != type_sch) continue;
+    build_sch(params, dl_channel_recs[k]);
+    add_complex(sum_buffer, channel_buffer, sum_buffer, n);
+  }
+  *synth_sample_count = finish_signal(params, n, iq_buffer, ref_buffer);
+  return OMSILO_OK;
+}
+
+extern "C" int32_t tg_omsilo_ms(const synth_params* request, const ul_channel_rec* ul_channel_recs,
+                                int32_t* synth_sample_count, iq_pair* iq_buffer, iq_pair* ref_buffer,
+                                double* synth_work_area) {
+  const int checked =
+      check_ul_request(request, ul_channel_recs, synth_sample_count, iq_buffer, ref_buffer, synth_work_area);
+  if (checked != OMSILO_OK) return checked;
+  const synth_params params = *request;
+  const worker_team team;
+  partition_work_area(synth_work_area);
+  const int n = chips_per_frame * params.signal_length;
+
+  fill_complex(sum_buffer, 0.0, 0.0, n);
+  for (int k = 0; k < params.channel_count; ++k) {
+    build_ul_channel(params, ul_channel_recs[k]);
+    add_complex(sum_buffer, channel_buffer, sum_buffer, n);
+  }
+  build_ul_scrambling(params, scrambling_code);
+  scramble_frames(params.signal_length);
+  *synth_sample_count = finish_signal(params, n, iq_buffer, ref_buffer);
+  return OMSILO_OK;
+}

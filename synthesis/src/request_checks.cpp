@@ -1,0 +1,103 @@
+// Up-front checks of a synthesis request against the library's limits.
+#include "request_checks.h"
+
+#include "bit_sources.h"
+#include "ovsf_spreading.h"
+
+namespace synthesis {
+namespace {
+
+bool in_range(int value, int low, int high) { return value >= low && value <= high; }
+
+// A valid rate code for a spreading that reads it: 1 (SF 512) to 8 (SF 4).
+bool rate_ok(int rate) { return in_range(rate, 1, 8); }
+
+bool code_ok(int code_no, int sf) { return in_range(code_no, 0, sf - 1); }
+
+bool timing_ok(int timing) { return in_range(timing, 0, 149); }
+
+// Constant patterns read no seed; a PN pattern of order N needs a seed of 1 .. 2^N - 1.
+bool pattern_ok(int data, int seed) {
+  const int order = pn_order_of(data);
+  return order == 0 || in_range(seed, 1, (1 << order) - 1);
+}
+
+constexpr int rate_sf256 = 2;
+constexpr int rate_sf128 = 3;
+constexpr int rate_sf16 = 6;
+
+int check_common(const synth_params* request, const void* recs, int max_channels, const int32_t* sample_count,
+                 const iq_pair* iq_buffer, const iq_pair* ref_buffer, const double* work_area) {
+  if (request == nullptr || sample_count == nullptr || iq_buffer == nullptr || work_area == nullptr) {
+    return OMSILO_BAD_POINTER;
+  }
+  if (request->ref_output == 1 && ref_buffer == nullptr) return OMSILO_BAD_POINTER;
+  if (!in_range(request->channel_count, 0, max_channels) || !in_range(request->signal_length, 1, 4) ||
+      !in_range(request->over_sample, 4, 50) || !in_range(request->filter_len, 5, 100) ||
+      request->scrambling_no < 0) {
+    return OMSILO_BAD_REQUEST;
+  }
+  if (request->channel_count > 0 && recs == nullptr) return OMSILO_BAD_POINTER;
+  return OMSILO_OK;
+}
+
+}  // namespace
+
+bool dl_record_ok(const dl_channel_rec& rec) {
+  switch (rec.type) {
+    case 1:  // P-CPICH: power only
+    case 2:  // SCH: power only
+      return true;
+    case 3:  // PCCPCH: fixed code, its data pattern
+      return pattern_ok(rec.data, rec.seed);
+    case 4:  // SCCPCH: rate codes 0 and 1 carry no bits
+      return in_range(rec.rate, 2, 8) && code_ok(rec.no, spreading_factor_of(rec.rate)) && timing_ok(rec.timing) &&
+             pattern_ok(rec.data, rec.seed);
+    case 5:  // PICH: fixed pattern at SF 256
+      return code_ok(rec.no, spreading_factor_of(rate_sf256)) && timing_ok(rec.timing);
+    case 6:  // HS-SCCH at SF 128
+      return code_ok(rec.no, spreading_factor_of(rate_sf128)) && timing_ok(rec.timing) &&
+             pattern_ok(rec.data, rec.seed);
+    case 7:  // HS-PDSCH at SF 16
+      return code_ok(rec.no, spreading_factor_of(rate_sf16)) && timing_ok(rec.timing) &&
+             pattern_ok(rec.data, rec.seed);
+    default:  // DPCH, also for every type value outside 1..8
+      return rate_ok(rec.rate) && code_ok(rec.no, spreading_factor_of(rec.rate)) && timing_ok(rec.timing) &&
+             pattern_ok(rec.data, rec.seed);
+  }
+}
+
+bool ul_record_ok(const ul_channel_rec& rec) {
+  switch (rec.type) {
+    case 2:  // HS-DPCCH at SF 256, fixed fields
+      return code_ok(rec.no, spreading_factor_of(rate_sf256));
+    case 3:  // DPDCH
+      return rate_ok(rec.rate) && code_ok(rec.no, spreading_factor_of(rec.rate)) && pattern_ok(rec.data, rec.seed);
+    default:  // DPCCH, also for every type value other than 2 and 3: power only
+      return true;
+  }
+}
+
+int check_dl_request(const synth_params* request, const dl_channel_rec* recs, const int32_t* sample_count,
+                     const iq_pair* iq_buffer, const iq_pair* ref_buffer, const double* work_area) {
+  const int result =
+      check_common(request, recs, max_dl_channels, sample_count, iq_buffer, ref_buffer, work_area);
+  if (result != OMSILO_OK) return result;
+  for (int k = 0; k < request->channel_count; ++k) {
+    if (!dl_record_ok(recs[k])) return OMSILO_BAD_CHANNEL;
+  }
+  return OMSILO_OK;
+}
+
+int check_ul_request(const synth_params* request, const ul_channel_rec* recs, const int32_t* sample_count,
+                     const iq_pair* iq_buffer, const iq_pair* ref_buffer, const double* work_area) {
+  const int result =
+      check_common(request, recs, max_ul_channels, sample_count, iq_buffer, ref_buffer, work_area);
+  if (result != OMSILO_OK) return result;
+  for (int k = 0; k < request->channel_count; ++k) {
+    if (!ul_record_ok(recs[k])) return OMSILO_BAD_CHANNEL;
+  }
+  return OMSILO_OK;
+}
+
+}  // namespace synthesis
