@@ -1,0 +1,116 @@
+// The common settings file ("default.cmn"): a magic line, the instrument's IP address and host name, the output
+// destination, the addressing kind, the link shown and the remembered folder, one "key:value" line each, LF line
+// ends. The reader goes by position, not by key.
+#include <cstring>
+#include <string>
+
+#include "output_file.h"
+#include "quimbel.h"
+#include "settings_text.h"
+
+namespace files {
+namespace {
+
+constexpr const char* common_magic = "3GPP_TORVEX_Common_Configuration_File";
+constexpr int32_t invalid_data = 3;
+
+// Copies a value with its terminating zero into a caller's 256-character buffer. A value never exceeds 253
+// characters, since a piece holds at most 255 and loses its key's ':' and its last character.
+void copy_out(char* buffer, const std::string& value) {
+    static_assert(line_piece_chars - 2 < 256);
+    if (buffer != nullptr) std::memcpy(buffer, value.c_str(), value.size() + 1);
+}
+
+// Looks value up in the two words; stores 1 or 2 and returns true on a match.
+bool match_code(const std::string& value, const char* word1, const char* word2, int16_t* code) {
+    int16_t found = 0;
+    if (value == word1) found = 1;
+    if (value == word2) found = 2;
+    if (found == 0) return false;
+    if (code != nullptr) *code = found;
+    return true;
+}
+
+}  // namespace
+}  // namespace files
+
+extern "C" QUIMBEL_EXPORT int32_t save_Common_Config(const char* file, const char* host_name,
+                                                     const char* ip_address, int16_t output, int16_t addressing,
+                                                     int16_t link, const char* folder) {
+    using namespace files;
+    constexpr int32_t cannot_create = 6;
+    try {
+        output_file out(file);
+        if (!out.is_open()) return cannot_create;
+        std::string text = common_magic;
+        text += "\nIP Address:";
+        text += ip_address != nullptr ? ip_address : "";
+        text += "\nHost Name:";
+        text += host_name != nullptr ? host_name : "";
+        text += '\n';
+        int32_t result = 0;
+        if (output == 1 || output == 2) {
+            text += output == 1 ? "Output:Local PC\n" : "Output:Remote Instrument\n";
+        } else {
+            result = invalid_data;
+        }
+        if (result == 0 && (addressing == 1 || addressing == 2)) {
+            text += addressing == 1 ? "IP_HOSTNAME:IP\n" : "IP_HOSTNAME:HOSTNAME\n";
+        } else {
+            result = invalid_data;
+        }
+        if (result == 0 && (link == 0 || link == 1)) {
+            text += link == 0 ? "ACTIVE_LINK:DOWNLINK\n" : "ACTIVE_LINK:UPLINK\n";
+        } else {
+            result = invalid_data;
+        }
+        if (result == 0) {
+            text += "CURRENT_PATH:";
+            text += folder != nullptr ? folder : "";
+            text += '\n';
+        }
+        out.write(text);
+        if (!out.commit()) return cannot_create;
+        return result;
+    } catch (...) {
+        return cannot_create;
+    }
+}
+
+extern "C" QUIMBEL_EXPORT int32_t load_Common_Config(const char* file, char* host_name, char* ip_address,
+                                                     int16_t* output, int16_t* addressing, int16_t* link,
+                                                     char* folder) {
+    using namespace files;
+    constexpr int32_t empty_file = 1, invalid_file = 4, not_found = 5;
+    try {
+        line_reader in(file);
+        if (!in.is_open()) return not_found;
+        std::string piece, value;
+        if (!in.next(piece)) return empty_file;
+        if (piece != std::string(common_magic) + '\n') return invalid_file;
+
+        if (!in.next(piece) || !line_value(piece, value)) return invalid_data;
+        copy_out(ip_address, value);
+        if (!in.next(piece) || !line_value(piece, value)) return invalid_data;
+        copy_out(host_name, value);
+        if (!in.next(piece) || !line_value(piece, value)) return invalid_data;
+        if (!match_code(value, "Local PC", "Remote Instrument", output)) return invalid_data;
+        if (!in.next(piece) || !line_value(piece, value)) return invalid_data;
+        if (!match_code(value, "IP", "HOSTNAME", addressing)) return invalid_data;
+
+        // A file without the link line counts as complete: downlink, folder unchanged.
+        if (!in.next(piece) || !line_value(piece, value)) {
+            if (link != nullptr) *link = 0;
+            return 0;
+        }
+        int16_t shown = 0;
+        if (!match_code(value, "DOWNLINK", "UPLINK", &shown)) return invalid_data;
+        if (link != nullptr) *link = static_cast<int16_t>(shown - 1);
+
+        if (!in.next(piece) || !line_value(piece, value)) return invalid_data;
+        copy_out(folder, value);
+        return 0;
+    } catch (...) {
+        return invalid_data;
+    }
+}

@@ -1,0 +1,191 @@
+// The link settings files (*.ucf uplink, *.dcf downlink): a magic line, then one "key:value" line per field of
+// the link's general record and section in a fixed order, then the active tab page. Lines end in LF; the reader
+// goes by position, not by key.
+#include <string>
+#include <vector>
+
+#include "number_format.h"
+#include "output_file.h"
+#include "quimbel.h"
+#include "settings_text.h"
+
+namespace files {
+namespace {
+
+constexpr const char* uplink_magic = "3GPP_Uplink_Configuration_File";
+constexpr const char* downlink_magic = "3GPP_Downlink_Configuration_File";
+constexpr const char* tab_words[3] = {"GENERAL_SETTINGS", "LINK_SETTINGS", "SYSTEM_SETTINGS"};
+
+// One line of the file: its key and the field it stores.
+struct field_line {
+    enum kind_t { real, int16, int32 } kind;
+    std::string key;
+    void* field;
+};
+
+void add(std::vector<field_line>& lines, std::string key, double& f) {
+    lines.push_back({field_line::real, std::move(key), &f});
+}
+void add(std::vector<field_line>& lines, std::string key, int16_t& f) {
+    lines.push_back({field_line::int16, std::move(key), &f});
+}
+void add(std::vector<field_line>& lines, std::string key, int32_t& f) {
+    lines.push_back({field_line::int32, std::move(key), &f});
+}
+
+std::string indexed(const char* name, int index, const char* suffix = "") {
+    return std::string(name) + '[' + std::to_string(index) + ']' + suffix;
+}
+
+void add_general(std::vector<field_line>& lines, link_general_rec& g) {
+    add(lines, "freq_error", g.freq_error);
+    add(lines, "if_conversion", g.if_conversion);
+    add(lines, "filter_type", g.filter_type);
+    add(lines, "filter_len", g.filter_len);
+    add(lines, "over_sample", g.over_sample);
+    add(lines, "signal_length", g.signal_length);
+    add(lines, "iq_inverse", g.iq_inverse);
+    add(lines, "freq_offset_type", g.freq_offset_type);
+    add(lines, "marker1_sw", g.marker1_sw);
+    add(lines, "marker1_st", g.marker1_st);
+    add(lines, "marker1_hi", g.marker1_hi);
+    add(lines, "marker2_sw", g.marker2_sw);
+    add(lines, "marker2_st", g.marker2_st);
+    add(lines, "marker2_hi", g.marker2_hi);
+}
+
+// The section's head and its channel_index and channel_type lines, common to both links.
+template <typename Section>
+void add_section_head(std::vector<field_line>& lines, Section& s) {
+    add(lines, "sample_rate", s.sample_rate);
+    add(lines, "scrambling_no", s.scrambling_no);
+    add(lines, "data_num", s.data_num);
+    add(lines, "total_multiples", s.total_multiples);
+    for (int i = 0; i < static_cast<int>(std::size(s.channel_index)); ++i) {
+        add(lines, indexed("channel_index", i), s.channel_index[i]);
+    }
+    for (int g = 0; g < static_cast<int>(std::size(s.channel_type)); ++g) {
+        add(lines, indexed("channel_type", g, "_state"), s.channel_type[g].state);
+        add(lines, indexed("channel_type", g, "_multiples"), s.channel_type[g].multiples);
+    }
+}
+
+// Every field line of the link's file in file order, bound to the fields of rec. Link 1 is the uplink, any
+// other value the downlink.
+std::vector<field_line> link_fields(settings_rec& rec, int16_t link) {
+    std::vector<field_line> lines;
+    if (link == 1) {
+        add_general(lines, rec.general[1]);
+        add_section_head(lines, rec.uplink);
+        for (int r = 0; r < settings::ul_row_count; ++r) {
+            ul_channel_setting& c = rec.uplink.channel[r];
+            add(lines, indexed("channel", r, "_power"), c.power);
+            add(lines, indexed("channel", r, "_type"), c.type);
+            add(lines, indexed("channel", r, "_rate"), c.rate);
+            add(lines, indexed("channel", r, "_no"), c.no);
+            add(lines, indexed("channel", r, "_iq"), c.iq);
+            add(lines, indexed("channel", r, "_data"), c.data);
+            add(lines, indexed("channel", r, "_seed"), c.seed);
+            add(lines, indexed("channel", r, "_stat"), c.stat);
+        }
+    } else {
+        add_general(lines, rec.general[0]);
+        add_section_head(lines, rec.downlink);
+        for (int r = 0; r < settings::dl_row_count; ++r) {
+            dl_channel_setting& c = rec.downlink.channel[r];
+            add(lines, indexed("channel", r, "_power"), c.power);
+            add(lines, indexed("channel", r, "_type"), c.type);
+            add(lines, indexed("channel", r, "_rate"), c.rate);
+            add(lines, indexed("channel", r, "_no"), c.no);
+            add(lines, indexed("channel", r, "_timing"), c.timing);
+            add(lines, indexed("channel", r, "_data"), c.data);
+            add(lines, indexed("channel", r, "_seed"), c.seed);
+            add(lines, indexed("channel", r, "_mod"), c.mod);
+            add(lines, indexed("channel", r, "_orth"), c.orth);
+            add(lines, indexed("channel", r, "_stat"), c.stat);
+        }
+    }
+    return lines;
+}
+
+void append_value(std::string& text, const field_line& line) {
+    switch (line.kind) {
+    case field_line::real: append_fixed(text, *static_cast<const double*>(line.field), 32); break;
+    case field_line::int16: append_int(text, *static_cast<const int16_t*>(line.field)); break;
+    case field_line::int32: append_int(text, *static_cast<const int32_t*>(line.field)); break;
+    }
+}
+
+void store_value(const field_line& line, const std::string& text) {
+    switch (line.kind) {
+    case field_line::real: *static_cast<double*>(line.field) = parse_double(text); break;
+    case field_line::int16: *static_cast<int16_t*>(line.field) = parse_int16(text); break;
+    case field_line::int32: *static_cast<int32_t*>(line.field) = parse_int32(text); break;
+    }
+}
+
+}  // namespace
+}  // namespace files
+
+extern "C" QUIMBEL_EXPORT int32_t save_Config(const char* file, const settings_rec* settings, int16_t link,
+                                              int16_t tab) {
+    using namespace files;
+    constexpr int32_t cannot_create = 6;
+    try {
+        if (settings == nullptr) return cannot_create;
+        output_file out(file);
+        if (!out.is_open()) return cannot_create;
+        std::string text = link == 1 ? uplink_magic : downlink_magic;
+        text += '\n';
+        // The writer only reads through the field pointers.
+        for (const field_line& line : link_fields(const_cast<settings_rec&>(*settings), link)) {
+            text += line.key;
+            text += ':';
+            append_value(text, line);
+            text += '\n';
+        }
+        const bool tab_known = tab >= 0 && tab <= 2;
+        if (tab_known) {
+            text += "ACTIVE_TAB:";
+            text += tab_words[tab];
+            text += '\n';
+        }
+        out.write(text);
+        if (!out.commit()) return cannot_create;
+        return tab_known ? 0 : 3;
+    } catch (...) {
+        return cannot_create;
+    }
+}
+
+extern "C" QUIMBEL_EXPORT int32_t load_Config(const char* file, settings_rec* settings, int16_t link,
+                                              int16_t* tab) {
+    using namespace files;
+    constexpr int32_t invalid_data = 3, invalid_file = 4, not_found = 5;
+    try {
+        line_reader in(file);
+        if (!in.is_open() || settings == nullptr) return not_found;
+        std::string piece;
+        // An empty file is no settings file of either link.
+        if (!in.next(piece)) return invalid_file;
+        if (piece != std::string(link == 1 ? uplink_magic : downlink_magic) + '\n') return invalid_file;
+
+        std::string text;
+        for (const field_line& line : link_fields(*settings, link)) {
+            if (!in.next(piece) || !text_after_colon(piece, text)) return invalid_data;
+            store_value(line, text);
+        }
+        int16_t page = 0;
+        if (in.next(piece) && line_value(piece, text)) {
+            page = -1;
+            for (int16_t p = 0; p < 3; ++p) {
+                if (text == tab_words[p]) page = p;
+            }
+            if (page < 0) return invalid_data;
+        }
+        if (tab != nullptr) *tab = page;
+        return 0;
+    } catch (...) {
+        return invalid_data;
+    }
+}

@@ -1,0 +1,54 @@
+// Safe replacement of an output file: the data goes to a temporary file in the target's folder, which replaces
+// the target only once everything was written and flushed, so a failed write never leaves a short file in
+// place of the user's.
+#pragma once
+
+#include <cstddef>
+#include <memory>
+#include <string>
+
+namespace files {
+
+class output_file {
+public:
+    // Creates the temporary file for path. A new file gets the permissions of the process's umask, a replaced
+    // file keeps its own. When path names an existing file that is not a regular file (a device, a pipe), the
+    // data is written straight to it instead. Failure shows through is_open().
+    explicit output_file(const char* path);
+    output_file(const output_file&) = delete;
+    output_file& operator=(const output_file&) = delete;
+    // Without a successful commit(), removes the temporary file and leaves the target as it was.
+    ~output_file();
+
+    bool is_open() const { return fd_ >= 0; }
+
+    void write(const char* data, size_t size);
+    void write(const std::string& text) { write(text.data(), text.size()); }
+
+    // Room for at least size bytes (size <= buffer_size); the bytes written there count after advance().
+    char* reserve(size_t size) {
+        if (buffer_size - used_ < size) flush_buffer();
+        return buffer_.get() + used_;
+    }
+    void advance(size_t size) { used_ += size; }
+
+    // Flushes, syncs and closes the file, then puts it in place of the target. False when any step, or any
+    // earlier write, failed; the target is then untouched and the temporary file gone.
+    bool commit();
+
+    static constexpr size_t buffer_size = size_t{1} << 20;
+
+private:
+    void flush_buffer();
+    void discard();
+
+    int fd_ = -1;
+    bool failed_ = false;
+    bool direct_ = false;  // writing straight to a device or pipe
+    std::string target_;
+    std::string temp_;
+    std::unique_ptr<char[]> buffer_;
+    size_t used_ = 0;
+};
+
+}  // namespace files

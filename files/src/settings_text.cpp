@@ -1,0 +1,88 @@
+// Line pieces and value conversions of the settings-file readers.
+#include "settings_text.h"
+
+#include <clocale>
+#include <cstdlib>
+#include <locale.h>
+#include <sys/stat.h>
+
+namespace files {
+
+line_reader::line_reader(const char* path) {
+    if (path == nullptr) return;
+    file_ = std::fopen(path, "rb");
+    if (file_ == nullptr) return;
+    struct stat st{};
+    if (fstat(fileno(file_), &st) != 0 || S_ISDIR(st.st_mode)) {
+        std::fclose(file_);
+        file_ = nullptr;
+    }
+}
+
+line_reader::~line_reader() {
+    if (file_ != nullptr) std::fclose(file_);
+}
+
+bool line_reader::next(std::string& piece) {
+    piece.clear();
+    bool read_any = false;
+    while (piece.size() < line_piece_chars) {
+        int c = getc_unlocked(file_);
+        if (c == EOF) break;
+        read_any = true;
+        if (c == '\r') {
+            const int d = getc_unlocked(file_);
+            if (d == '\n') {
+                c = '\n';
+            } else if (d != EOF) {
+                ungetc(d, file_);
+            }
+        }
+        piece.push_back(static_cast<char>(c));
+        if (c == '\n') break;
+    }
+    const size_t zero = piece.find('\0');
+    if (zero != std::string::npos) piece.resize(zero);
+    return read_any;
+}
+
+bool text_after_colon(const std::string& piece, std::string& text) {
+    const size_t colon = piece.find(':');
+    if (colon == std::string::npos) return false;
+    text.assign(piece, colon + 1);
+    return true;
+}
+
+bool line_value(const std::string& piece, std::string& value) {
+    if (!text_after_colon(piece, value)) return false;
+    if (!value.empty()) value.pop_back();
+    return true;
+}
+
+double parse_double(const std::string& text) {
+    // Conversions must not follow the program's locale: the window toolkit sets it from the environment.
+    static const locale_t c_locale = newlocale(LC_ALL_MASK, "C", nullptr);
+    if (c_locale == static_cast<locale_t>(0)) return std::strtod(text.c_str(), nullptr);
+    return strtod_l(text.c_str(), nullptr, c_locale);
+}
+
+int32_t parse_int32(const std::string& text) {
+    size_t i = 0;
+    while (i < text.size() && (text[i] == ' ' || (text[i] >= '\t' && text[i] <= '\r'))) ++i;
+    bool negative = false;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
+    int64_t v = 0;
+    for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) {
+        v = v * 10 + (text[i] - '0');
+        if (v > int64_t{INT32_MAX} + 1) v = int64_t{INT32_MAX} + 1;
+    }
+    if (negative) v = -v;
+    if (v > INT32_MAX) v = INT32_MAX;
+    return static_cast<int32_t>(v);
+}
+
+int16_t parse_int16(const std::string& text) {
+    return static_cast<int16_t>(static_cast<uint16_t>(static_cast<uint32_t>(parse_int32(text))));
+}
+
+}  // namespace files
