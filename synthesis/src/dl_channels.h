@@ -8,6 +8,8 @@ namespace synthesis {
 
 // Each builder reads signal_length (F) from the request and the fields of rec its type uses, writes
 // 38,400 x F chips into channel_buffer from its first element, leaves scratch_top as it found it and returns 0.
+// A DPCH or SCCPCH whose rate code gives slots of no bit values (SCCPCH 0 and 1, DPCH 0, or a rate code
+// outside 0..8) is written as 38,400 x F zero chips, so the buffer never keeps the previous channel.
 int build_cpich(const synth_params& request, const dl_channel_rec& rec);
 int build_pccpch(const synth_params& request, const dl_channel_rec& rec);
 int build_sccpch(const synth_params& request, const dl_channel_rec& rec);
@@ -16,7 +18,32 @@ int build_hs_scch(const synth_params& request, const dl_channel_rec& rec);
 int build_hs_pdsch(const synth_params& request, const dl_channel_rec& rec);
 int build_dl_dpch(const synth_params& request, const dl_channel_rec& rec);
 
+// Bit values per slot of a DPCH or SCCPCH, in the order they are sent. An SCCPCH slot is TFCI, data, pilot: it
+// has no Data1 and no TPC, and its data field is data2.
+struct dl_slot_format {
+  int data1;
+  int tpc;
+  int tfci;
+  int data2;
+  int pilot;
+};
+
+// Bit values of one slot; 10 x 2^(r-1) for a rate code r with bits, which spreads to exactly 2,560 chips.
+constexpr int slot_values(const dl_slot_format& f) { return f.data1 + f.tpc + f.tfci + f.data2 + f.pilot; }
+
+// Slot format of rate code 0..8; nullptr for a rate code outside 0..8.
+const dl_slot_format* sccpch_slot_format(int rate_code);
+const dl_slot_format* dpch_slot_format(int rate_code);
+
+// True when a record of downlink channel type `type` (the pipeline's type values, every value outside 1..7 a
+// DPCH) with this rate code builds a full channel: SCCPCH 2..8, DPCH 1..8; the other types ignore the rate code.
+bool dl_rate_has_entry(int type, int rate_code);
+
 // For slot s = 0..slots-1 writes n values, +1.0 when s is even and -1.0 when s is odd (also used by the uplink).
 int make_tpc_bits(double* values, int n, int slots);
+
+// Writes one frame of downlink pilot values, 15 x npilot, slot 0 first, for npilot 4, 8 or 16 (bit 1 is -1.0);
+// writes nothing for any other npilot. Returns 0.
+int make_dl_pilot_bits(double* values, int npilot);
 
 }  // namespace synthesis

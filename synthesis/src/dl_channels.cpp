@@ -1,0 +1,235 @@
+// Downlink channel builders: slot fields of the P-CPICH, PCCPCH, SCCPCH, PICH, HS-SCCH, HS-PDSCH and DPCH
+// (3GPP TS 25.211, 5.3.3), assembled as bit values and spread into channel_buffer.
+#include "dl_channels.h"
+
+#include "bit_sources.h"
+#include "ovsf_spreading.h"
+#include "vector_ops.h"
+#include "work_area.h"
+
+namespace synthesis {
+namespace {
+
+constexpr int type_cpich = 1;
+constexpr int type_sch = 2;
+constexpr int type_pccpch = 3;
+constexpr int type_sccpch = 4;
+constexpr int type_pich = 5;
+constexpr int type_hs_scch = 6;
+constexpr int type_hs_pdsch = 7;
+
+constexpr int rate_sf256 = 2;
+constexpr int rate_sf128 = 3;
+constexpr int rate_sf16 = 6;
+constexpr int qpsk = 1;
+
+constexpr int values_per_slot_sf256 = 20;        // 10 QPSK symbols of 256 chips
+constexpr int pccpch_off_values = 2;             // the first symbol of each slot carries nothing
+constexpr int hs_scch_values_per_frame = 600;    // SF 128, QPSK
+constexpr int hs_pdsch_symbols_per_frame = 2'400;  // SF 16
+constexpr int pich_indicators = 18;
+constexpr int pich_values_per_indicator = 16;
+constexpr int pich_off_values = 12;  // the last 6 symbols of the frame carry nothing
+
+// Index: rate code 0..8. The totals are 10 x 2^(r-1) values per slot.
+constexpr dl_slot_format sccpch_formats[] = {
+    {0, 0, 0, 0, 0},    {0, 0, 0, 0, 0},    {0, 0, 0, 12, 8},    {0, 0, 0, 32, 8},     {0, 0, 8, 64, 8},
+    {0, 0, 8, 144, 8},  {0, 0, 8, 296, 16}, {0, 0, 8, 616, 16},  {0, 0, 8, 1'256, 16},
+};
+constexpr dl_slot_format dpch_formats[] = {
+    {0, 0, 0, 0, 0},      {0, 2, 0, 4, 4},      {2, 2, 0, 8, 8},       {6, 2, 0, 24, 8},     {12, 4, 8, 48, 8},
+    {28, 4, 8, 112, 8},   {56, 8, 8, 232, 16},  {120, 8, 8, 488, 16},  {248, 8, 8, 1'000, 16},
+};
+constexpr int format_count = 9;
+
+// Downlink pilot bits per slot (symbols of two bits, every even-numbered symbol 11), as in TS 25.211's downlink
+// pilot patterns.
+constexpr const char* dl_pilot_4[slots_per_frame] = {
+    "1111", "1100", "1101", "1100", "1110", "1111", "1111", "1110",
+    "1101", "1111", "1101", "1110", "1110", "1100", "1100",
+};
+constexpr const char* dl_pilot_8[slots_per_frame] = {
+    "11111110", "11001110", "11011101", "11001100", "11101101", "11111110", "11111100", "11101100",
+    "11011110", "11111111", "11011101", "11101111", "11101100", "11001111", "11001111",
+};
+constexpr const char* dl_pilot_16[slots_per_frame] = {
+    "1111111011111110", "1100111011111100", "1101110111101100", "1100110011011110", "1110110111111111",
+    "1111111011011101", "1111110011101111", "1110110011101100", "1101111011001111", "1111111111001111",
+    "1101110111111110", "1110111111001110", "1110110011011101", "1100111111001100", "1100111111101101",
+};
+
+// Paging indicators of one PICH frame, indicator 0 first.
+constexpr int pich_pattern[pich_indicators] = {1, 0, 1, 1, 0, 0, 0, 1, 0, 1, 1, 0, 0, 0, 1, 0, 1, 0};
+
+// Bit value of bit b (0 or 1).
+constexpr double bit_value(int b) { return b == 0 ? 1.0 : -1.0; }
+
+// A channel without bits: every chip of the signal zero.
+int build_silent(int frames) {
+  fill_complex(channel_buffer, 0.0, 0.0, chips_per_frame * frames);
+  return 0;
+}
+
+// Slot-structured DPCH and SCCPCH: Data1, TPC, TFCI, Data2, pilot per slot, the two data fields consecutive
+// stretches of one data sequence, the TPC alternating by slot over the whole signal, the TFCI bits all 1.
+int build_slotted(const synth_params& request, const dl_channel_rec& rec, const dl_slot_format* format) {
+  const int frames = request.signal_length;
+  if (format == nullptr || slot_values(*format) == 0) return build_silent(frames);
+  const dl_slot_format f = *format;
+  const int slots = slots_per_frame * frames;
+  const int count = slot_values(f) * slots;
+  const int data_per_slot = f.data1 + f.data2;
+
+  // The assembled sequence, then the field arrays: together less than twice the sequence.
+  const int reserved = 2 * count;
+  double* const sequence = reserve_scratch(reserved);
+  double* const data = sequence + count;
+  double* const tpc = data + data_per_slot * slots;
+  double* const tfci = tpc + f.tpc * slots;
+  double* const pilot = tfci + f.tfci * slots;
+  make_data_bits(data, data_per_slot * slots, rec.data, rec.seed);
+  make_tpc_bits(tpc, f.tpc, slots);
+  fill_one_bits(tfci, f.tfci * slots);
+  make_dl_pilot_bits(pilot, f.pilot);
+
+  double* out = sequence;
+  const double* next_data = data;
+  for (int slot = 0; slot < slots; ++slot) {
+    copy_real(next_data, out, f.data1);
+    out += f.data1;
+    copy_real(tpc + slot * f.tpc, out, f.tpc);
+    out += f.tpc;
+    copy_real(tfci + slot * f.tfci, out, f.tfci);
+    out += f.tfci;
+    copy_real(next_data + f.data1, out, f.data2);
+    out += f.data2;
+    next_data += data_per_slot;
+    copy_real(pilot + (slot % slots_per_frame) * f.pilot, out, f.pilot);
+    out += f.pilot;
+  }
+  spread_dl_symbols(rec.rate, rec.no, rec.power, rec.timing, qpsk, channel_buffer, sequence, count);
+  release_scratch(reserved);
+  return 0;
+}
+
+// Data values only, one continuous sequence spread with a fixed rate code.
+int build_data_only(const dl_channel_rec& rec, int count, int rate_code, int modulation) {
+  double* const values = reserve_scratch(count);
+  make_data_bits(values, count, rec.data, rec.seed);
+  spread_dl_symbols(rate_code, rec.no, rec.power, rec.timing, modulation, channel_buffer, values, count);
+  release_scratch(count);
+  return 0;
+}
+
+}  // namespace
+
+const dl_slot_format* sccpch_slot_format(int rate_code) {
+  return rate_code >= 0 && rate_code < format_count ? &sccpch_formats[rate_code] : nullptr;
+}
+
+const dl_slot_format* dpch_slot_format(int rate_code) {
+  return rate_code >= 0 && rate_code < format_count ? &dpch_formats[rate_code] : nullptr;
+}
+
+bool dl_rate_has_entry(int type, int rate_code) {
+  switch (type) {
+    case type_cpich:
+    case type_sch:
+    case type_pccpch:
+    case type_pich:
+    case type_hs_scch:
+    case type_hs_pdsch:
+      return true;
+    case type_sccpch: {
+      const dl_slot_format* const f = sccpch_slot_format(rate_code);
+      return f != nullptr && slot_values(*f) != 0;
+    }
+    default: {
+      const dl_slot_format* const f = dpch_slot_format(rate_code);
+      return f != nullptr && slot_values(*f) != 0;
+    }
+  }
+}
+
+int make_tpc_bits(double* values, int n, int slots) {
+  for (int s = 0; s < slots; ++s) fill_real(values + s * n, s % 2 == 0 ? 1.0 : -1.0, n);
+  return 0;
+}
+
+int make_dl_pilot_bits(double* values, int npilot) {
+  const char* const* pattern = nullptr;
+  switch (npilot) {
+    case 4: pattern = dl_pilot_4; break;
+    case 8: pattern = dl_pilot_8; break;
+    case 16: pattern = dl_pilot_16; break;
+    default: return 0;
+  }
+  for (int s = 0; s < slots_per_frame; ++s) {
+    for (int b = 0; b < npilot; ++b) values[s * npilot + b] = bit_value(pattern[s][b] - '0');
+  }
+  return 0;
+}
+
+int build_cpich(const synth_params& request, const dl_channel_rec& rec) {
+  const int count = values_per_slot_sf256 * slots_per_frame * request.signal_length;
+  double* const values = reserve_scratch(count);
+  fill_zero_bits(values, count);
+  spread_dl_symbols(rate_sf256, 0, rec.power, 0, qpsk, channel_buffer, values, count);
+  release_scratch(count);
+  return 0;
+}
+
+int build_pccpch(const synth_params& request, const dl_channel_rec& rec) {
+  constexpr int data_per_slot = values_per_slot_sf256 - pccpch_off_values;
+  const int slots = slots_per_frame * request.signal_length;
+  const int count = values_per_slot_sf256 * slots;
+  const int reserved = count + data_per_slot * slots;
+  double* const sequence = reserve_scratch(reserved);
+  double* const data = sequence + count;
+  make_data_bits(data, data_per_slot * slots, rec.data, rec.seed);
+  for (int slot = 0; slot < slots; ++slot) {
+    double* const out = sequence + slot * values_per_slot_sf256;
+    fill_real(out, 0.0, pccpch_off_values);
+    copy_real(data + slot * data_per_slot, out + pccpch_off_values, data_per_slot);
+  }
+  spread_dl_symbols(rate_sf256, 1, rec.power, 0, qpsk, channel_buffer, sequence, count);
+  release_scratch(reserved);
+  return 0;
+}
+
+int build_sccpch(const synth_params& request, const dl_channel_rec& rec) {
+  return build_slotted(request, rec, sccpch_slot_format(rec.rate));
+}
+
+int build_pich(const synth_params& request, const dl_channel_rec& rec) {
+  constexpr int count = values_per_slot_sf256 * slots_per_frame;  // 300
+  double* const values = reserve_scratch(count);
+  for (int k = 0; k < pich_indicators; ++k) {
+    fill_real(values + k * pich_values_per_indicator, bit_value(pich_pattern[k]), pich_values_per_indicator);
+  }
+  fill_real(values + count - pich_off_values, 0.0, pich_off_values);
+  // One frame, its timing delay wrapping within the frame; every later frame repeats it.
+  spread_dl_symbols(rate_sf256, rec.no, rec.power, rec.timing, qpsk, channel_buffer, values, count);
+  for (int f = 1; f < request.signal_length; ++f) {
+    copy_complex(channel_buffer, channel_buffer + f * chips_per_frame, chips_per_frame);
+  }
+  release_scratch(count);
+  return 0;
+}
+
+int build_hs_scch(const synth_params& request, const dl_channel_rec& rec) {
+  return build_data_only(rec, hs_scch_values_per_frame * request.signal_length, rate_sf128, qpsk);
+}
+
+int build_hs_pdsch(const synth_params& request, const dl_channel_rec& rec) {
+  // A QPSK symbol takes 2 values, a 16QAM symbol 4.
+  const int values_per_symbol = rec.mod == qpsk ? 2 : 4;
+  const int count = values_per_symbol * hs_pdsch_symbols_per_frame * request.signal_length;
+  return build_data_only(rec, count, rate_sf16, rec.mod);
+}
+
+int build_dl_dpch(const synth_params& request, const dl_channel_rec& rec) {
+  return build_slotted(request, rec, dpch_slot_format(rec.rate));
+}
+
+}  // namespace synthesis
