@@ -1,0 +1,13 @@
+// Every connection from the main window's controls to their handlers, in one place. A control's event carries
+// its element index; handlers of single controls ignore it.
+#include "forms/form1.h"
+
+namespace app {
+
+void Form1::connect_handlers()
+{
+  // Closing the main window ends the program for now; the exit dialog takes over with start-up and exit.
+  connect(Exit, &ui::command_button::Click, this, [this](int) { Unload(); });
+}
+
+}  // namespace app

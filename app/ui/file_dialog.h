@@ -1,0 +1,32 @@
+// The file dialog control (MultiDialog): the request and result fields of file_dialog_state with ShowOpen and
+// ShowSave, shown through the platform. Also the conversion of the "description|pattern|..." filter list into
+// Qt's name filters.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "ui/platform.h"
+
+namespace app::ui {
+
+class common_dialog : public file_dialog_state {
+ public:
+  explicit common_dialog(platform& p) : platform_(p) {}
+
+  // Each returns when the user closes the dialog; FileName is then the full path chosen, or empty after Cancel.
+  void ShowOpen() { platform_.show_file_dialog(*this, file_dialog_kind::open); }
+  void ShowSave() { platform_.show_file_dialog(*this, file_dialog_kind::save); }
+
+ private:
+  platform& platform_;
+};
+
+// One "description (pattern pattern)" entry per description|pattern pair, in order. Patterns joined by ';' are
+// separated by blanks; a description without a pattern after it gets "*". An empty list gives no entry.
+std::vector<std::string> qt_name_filters(const std::string& filter);
+
+// The name without its folder: what follows the last '/'.
+std::string file_title_of(const std::string& path);
+
+}  // namespace app::ui

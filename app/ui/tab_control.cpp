@@ -1,0 +1,30 @@
+// Tab control over QTabWidget; Click follows currentChanged except while pages are added.
+#include "ui/tab_control.h"
+
+namespace app::ui {
+
+tab_control::tab_control(QWidget* parent, int index) : control<QTabWidget>(parent)
+{
+  Index = index;
+  connect(this, &QTabWidget::currentChanged, this, [this](int tab) {
+    const int previous = shown_;
+    shown_ = tab;
+    if (!adding_ && may_raise()) emit Click(previous);
+  });
+}
+
+void tab_control::add_page(QWidget* page, const std::string& caption)
+{
+  adding_ = true;
+  addTab(page, QString::fromStdString(caption));
+  adding_ = false;
+  shown_ = currentIndex();
+}
+
+void tab_control::set_Tab(int tab)
+{
+  if (tab < 0 || tab >= count()) return;
+  setCurrentIndex(tab);
+}
+
+}  // namespace app::ui
