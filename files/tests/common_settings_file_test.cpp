@@ -1,0 +1,174 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <string>
+
+#include "quimbel.h"
+#include "test_folder.h"
+
+namespace {
+
+using files_test::read_file;
+using files_test::test_folder;
+using files_test::write_file;
+
+constexpr const char* magic = "3GPP_TORVEX_Common_Configuration_File\n";
+
+// The reader's outputs, primed with markers that show which ones it wrote.
+struct common_out {
+    char host[256];
+    char ip[256];
+    char folder[256];
+    int16_t output = -9, addressing = -9, link = -9;
+    int32_t result = -1;
+    common_out() {
+        std::strcpy(host, "untouched host");
+        std::strcpy(ip, "untouched ip");
+        std::strcpy(folder, "untouched folder");
+    }
+};
+
+common_out load(const std::string& path) {
+    common_out o;
+    o.result = load_Common_Config(path.c_str(), o.host, o.ip, &o.output, &o.addressing, &o.link, o.folder);
+    return o;
+}
+
+common_out load_text(const test_folder& dir, const std::string& text) {
+    write_file(dir.file("in.cmn"), text);
+    return load(dir.file("in.cmn"));
+}
+
+TEST(CommonSettingsFile, WritesSevenLinesAndReadsThemBack) {
+    test_folder dir;
+    ASSERT_EQ(save_Common_Config(dir.file("default.cmn").c_str(), "instrument-7", "192.168.0.10", 1, 2, 1,
+                                 "C:\\data"),
+              0);
+    EXPECT_EQ(read_file(dir.file("default.cmn")), std::string(magic) +
+                                                      "IP Address:192.168.0.10\n"
+                                                      "Host Name:instrument-7\n"
+                                                      "Output:Local PC\n"
+                                                      "IP_HOSTNAME:HOSTNAME\n"
+                                                      "ACTIVE_LINK:UPLINK\n"
+                                                      "CURRENT_PATH:C:\\data\n");
+    const common_out o = load(dir.file("default.cmn"));
+    EXPECT_EQ(o.result, 0);
+    EXPECT_STREQ(o.host, "instrument-7");
+    EXPECT_STREQ(o.ip, "192.168.0.10");
+    EXPECT_EQ(o.output, 1);
+    EXPECT_EQ(o.addressing, 2);
+    EXPECT_EQ(o.link, 1);
+    EXPECT_STREQ(o.folder, "C:\\data");  // split at the first colon only
+
+    ASSERT_EQ(save_Common_Config(dir.file("b.cmn").c_str(), "", "", 2, 1, 0, "/home/user/wave forms"), 0);
+    const common_out b = load(dir.file("b.cmn"));
+    EXPECT_EQ(b.result, 0);
+    EXPECT_STREQ(b.host, "");
+    EXPECT_EQ(b.output, 2);
+    EXPECT_EQ(b.addressing, 1);
+    EXPECT_EQ(b.link, 0);
+    EXPECT_STREQ(b.folder, "/home/user/wave forms");
+}
+
+TEST(CommonSettingsFile, WriterStopsAtTheFirstCodeOutOfRange) {
+    struct row { int16_t output, addressing, link; size_t lines; };
+    const row rows[] = {{3, 1, 0, 3}, {0, 1, 0, 3}, {1, 0, 0, 4}, {2, 3, 1, 4}, {1, 1, 2, 5}, {1, 2, -1, 5}};
+    test_folder dir;
+    for (const row& r : rows) {
+        SCOPED_TRACE(testing::Message() << r.output << " " << r.addressing << " " << r.link);
+        ASSERT_EQ(save_Common_Config(dir.file("c.cmn").c_str(), "h", "1.2.3.4", r.output, r.addressing, r.link, "f"),
+                  3);
+        const std::string text = read_file(dir.file("c.cmn"));
+        EXPECT_EQ(static_cast<size_t>(std::count(text.begin(), text.end(), '\n')), r.lines);
+        EXPECT_EQ(text.back(), '\n');
+    }
+    // Reading the three-line file back delivers the address and the name, then fails.
+    ASSERT_EQ(save_Common_Config(dir.file("c.cmn").c_str(), "h", "1.2.3.4", 3, 1, 0, "f"), 3);
+    const common_out o = load(dir.file("c.cmn"));
+    EXPECT_EQ(o.result, 3);
+    EXPECT_STREQ(o.ip, "1.2.3.4");
+    EXPECT_STREQ(o.host, "h");
+    EXPECT_EQ(o.output, -9);
+}
+
+TEST(CommonSettingsFile, ReaderResults) {
+    const std::string head = std::string(magic) + "IP Address:10.1.2.3\nHost Name: spaced\n";
+    struct row {
+        const char* name;
+        std::string text;
+        int32_t result;
+        int16_t output, addressing, link;
+        const char* folder;
+    };
+    const row rows[] = {
+        {"complete", head + "Output:Remote Instrument\nIP_HOSTNAME:IP\nACTIVE_LINK:DOWNLINK\nCURRENT_PATH:/w\n", 0, 2,
+         1, 0, "/w"},
+        {"five lines", head + "Output:Local PC\nIP_HOSTNAME:IP\n", 0, 1, 1, 0, "untouched folder"},
+        {"link line without colon", head + "Output:Local PC\nIP_HOSTNAME:IP\nACTIVE_LINK\n", 0, 1, 1, 0,
+         "untouched folder"},
+        {"six lines", head + "Output:Local PC\nIP_HOSTNAME:HOSTNAME\nACTIVE_LINK:UPLINK\n", 3, 1, 2, 1,
+         "untouched folder"},
+        {"last line without LF", head + "Output:Local PC\nIP_HOSTNAME:IP\nACTIVE_LINK:UPLINK\nCURRENT_PATH:/data",
+         0, 1, 1, 1, "/dat"},
+        {"CR LF line ends", std::string("3GPP_TORVEX_Common_Configuration_File\r\nIP Address:10.1.2.3\r\n"
+                                        "Host Name: spaced\r\nOutput:Local PC\r\nIP_HOSTNAME:IP\r\n"
+                                        "ACTIVE_LINK:UPLINK\r\nCURRENT_PATH:/w\r\n"),
+         0, 1, 1, 1, "/w"},
+        {"unknown output word", head + "Output:local pc\n", 3, -9, -9, -9, "untouched folder"},
+        {"output without colon", head + "Output Local PC\n", 3, -9, -9, -9, "untouched folder"},
+        {"unknown addressing word", head + "Output:Local PC\nIP_HOSTNAME:DNS\n", 3, 1, -9, -9, "untouched folder"},
+        {"missing addressing", head + "Output:Local PC\n", 3, 1, -9, -9, "untouched folder"},
+        {"unknown link word", head + "Output:Local PC\nIP_HOSTNAME:IP\nACTIVE_LINK:BOTH\n", 3, 1, 1, -9,
+         "untouched folder"},
+        {"keys are not compared", std::string(magic) + "a:10.1.2.3\nb: spaced\nc:Local PC\nd:IP\ne:UPLINK\nf:/x\n", 0,
+         1, 1, 1, "/x"},
+    };
+    test_folder dir;
+    for (const row& r : rows) {
+        SCOPED_TRACE(r.name);
+        const common_out o = load_text(dir, r.text);
+        EXPECT_EQ(o.result, r.result);
+        EXPECT_STREQ(o.ip, "10.1.2.3");
+        EXPECT_STREQ(o.host, " spaced");  // the blank after the colon is kept
+        EXPECT_EQ(o.output, r.output);
+        EXPECT_EQ(o.addressing, r.addressing);
+        EXPECT_EQ(o.link, r.link);
+        EXPECT_STREQ(o.folder, r.folder);
+    }
+}
+
+TEST(CommonSettingsFile, FileLevelFailures) {
+    test_folder dir;
+    struct row { const char* name; std::string text; int32_t result; };
+    const row rows[] = {
+        {"empty file", "", 1},
+        {"wrong magic", "3GPP_TORVEX_Common_Configuration_Filx\nIP Address:1\n", 4},
+        {"magic without LF", "3GPP_TORVEX_Common_Configuration_File", 4},
+        {"magic only", magic, 3},
+        {"host line missing", std::string(magic) + "IP Address:1.1.1.1\n", 3},
+    };
+    for (const row& r : rows) {
+        SCOPED_TRACE(r.name);
+        EXPECT_EQ(load_text(dir, r.text).result, r.result);
+    }
+    EXPECT_EQ(load(dir.file("missing.cmn")).result, 5);
+    EXPECT_EQ(load(dir.path()).result, 5);
+}
+
+TEST(CommonSettingsFile, LongFolderLineIsCutToItsFirstPiece) {
+    test_folder dir;
+    const std::string folder(300, 'x');
+    ASSERT_EQ(save_Common_Config(dir.file("l.cmn").c_str(), "h", "i", 1, 1, 0, (folder + "/end").c_str()), 0);
+    const common_out o = load(dir.file("l.cmn"));
+    EXPECT_EQ(o.result, 0);
+    EXPECT_EQ(std::string(o.folder), folder.substr(0, 241));
+
+    // A long host-name line pushes its rest into the following position, which then fails as the output word.
+    ASSERT_EQ(save_Common_Config(dir.file("h.cmn").c_str(), folder.c_str(), "i", 1, 1, 0, "f"), 0);
+    const common_out h = load(dir.file("h.cmn"));
+    EXPECT_EQ(h.result, 3);
+    EXPECT_EQ(std::string(h.host), folder.substr(0, 255 - 10 - 1));
+}
+
+}  // namespace

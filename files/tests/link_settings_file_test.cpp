@@ -1,0 +1,260 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "quimbel.h"
+#include "settings_rec.h"
+#include "test_folder.h"
+
+namespace {
+
+using files_test::read_file;
+using files_test::split_lines;
+using files_test::test_folder;
+using files_test::write_file;
+
+// Every field of both links set to a value of its own, away from any default.
+settings_rec distinct_settings() {
+    settings_rec s{};
+    int next = 3;
+    for (link_general_rec& g : s.general) {
+        g.freq_error = -95.123456789 + next;
+        g.if_conversion = 1.0 / (next++);
+        for (int16_t* f : {&g.filter_type, &g.filter_len, &g.over_sample, &g.signal_length, &g.iq_inverse,
+                           &g.freq_offset_type, &g.marker1_sw, &g.marker2_sw}) {
+            *f = static_cast<int16_t>(next++ * -7);
+        }
+        g.marker1_st = 7'680'000 + next++;
+        g.marker1_hi = -2'000'000'000 + next++;
+        g.marker2_st = 2'147'483'647;
+        g.marker2_hi = next++;
+    }
+    auto fill_section = [&](auto& sec) {
+        sec.sample_rate = 3.84e6 * (next++);
+        sec.scrambling_no = 16'777'215 - next++;
+        sec.data_num = 960'000 + next++;
+        sec.total_multiples = static_cast<int16_t>(next++);
+        for (auto& i : sec.channel_index) i = static_cast<int16_t>(next++ % 300 - 150);
+        for (auto& t : sec.channel_type) {
+            t.state = static_cast<int16_t>(next++);
+            t.multiples = static_cast<int16_t>(-next++);
+        }
+    };
+    fill_section(s.uplink);
+    fill_section(s.downlink);
+    for (ul_channel_setting& c : s.uplink.channel) {
+        c.power = -60.0 + next++ / 7.0;
+        for (int16_t* f : {&c.type, &c.rate, &c.no, &c.iq, &c.data, &c.stat}) *f = static_cast<int16_t>(next++);
+        c.seed = 8'388'607 - next++;
+    }
+    for (dl_channel_setting& c : s.downlink.channel) {
+        c.power = -3.0 - next++ * 1e-9;
+        for (int16_t* f : {&c.type, &c.rate, &c.no, &c.timing, &c.data, &c.mod, &c.orth, &c.stat}) {
+            *f = static_cast<int16_t>(next++ % 30000);
+        }
+        c.seed = -(next++);
+    }
+    s.downlink.channel[8].power = -0.0;
+    return s;
+}
+
+bool same_link(const settings_rec& a, const settings_rec& b, int link) {
+    if (std::memcmp(&a.general[link], &b.general[link], sizeof a.general[link]) != 0) return false;
+    return link == 1 ? std::memcmp(&a.uplink, &b.uplink, sizeof a.uplink) == 0
+                     : std::memcmp(&a.downlink, &b.downlink, sizeof a.downlink) == 0;
+}
+
+bool same_other_link(const settings_rec& a, const settings_rec& b, int link) { return same_link(a, b, 1 - link); }
+
+TEST(LinkSettingsFile, RoundTripGivesBackEveryField) {
+    test_folder dir;
+    const settings_rec saved = distinct_settings();
+    for (int16_t link : {int16_t{0}, int16_t{1}}) {
+        for (int16_t tab : {int16_t{0}, int16_t{1}, int16_t{2}}) {
+            SCOPED_TRACE(testing::Message() << "link " << link << " tab " << tab);
+            ASSERT_EQ(save_Config(dir.file("s.cfg").c_str(), &saved, link, tab), 0);
+            settings_rec loaded{};
+            int16_t page = -1;
+            ASSERT_EQ(load_Config(dir.file("s.cfg").c_str(), &loaded, link, &page), 0);
+            EXPECT_EQ(page, tab);
+            EXPECT_TRUE(same_link(saved, loaded, link));
+            EXPECT_TRUE(same_other_link(settings_rec{}, loaded, link));  // the other link is not touched
+        }
+    }
+}
+
+TEST(LinkSettingsFile, LinesInFileOrder) {
+    test_folder dir;
+    settings_rec s = distinct_settings();
+    s.uplink.channel[0].power = -3.0;
+    s.uplink.channel[0].seed = 511;
+    s.uplink.sample_rate = 96e6;
+    s.general[1].marker1_hi = -7;
+    s.downlink.channel_index[152] = -1;
+    s.downlink.channel[152].stat = 2;
+    ASSERT_EQ(save_Config(dir.file("u.ucf").c_str(), &s, 1, 2), 0);
+    ASSERT_EQ(save_Config(dir.file("d.dcf").c_str(), &s, 0, 1), 0);
+    const std::string up_text = read_file(dir.file("u.ucf"));
+    const std::string down_text = read_file(dir.file("d.dcf"));
+    EXPECT_EQ(up_text.find('\r'), std::string::npos);
+    EXPECT_EQ(up_text.back(), '\n');
+    const auto up = split_lines(up_text);
+    const auto down = split_lines(down_text);
+    ASSERT_EQ(up.size(), 98u);
+    ASSERT_EQ(down.size(), 1719u);
+
+    struct row { const std::vector<std::string>* lines; size_t number; std::string text; };
+    const row rows[] = {
+        {&up, 1, "3GPP_Uplink_Configuration_File"},
+        {&up, 12, "marker1_hi:-7"},
+        {&up, 16, "sample_rate:96000000.00000000000000000000000000000000"},
+        {&up, 34, "channel[0]_power:-3.00000000000000000000000000000000"},
+        {&up, 40, "channel[0]_seed:511"},
+        {&up, 98, "ACTIVE_TAB:SYSTEM_SETTINGS"},
+        {&down, 1, "3GPP_Downlink_Configuration_File"},
+        {&down, 172, "channel_index[152]:-1"},
+        {&down, 1718, "channel[152]_stat:2"},
+        {&down, 1719, "ACTIVE_TAB:LINK_SETTINGS"},
+    };
+    for (const row& r : rows) EXPECT_EQ((*r.lines)[r.number - 1], r.text) << "line " << r.number;
+
+    // Keys in file order: the general block, the section head, then per-row groups.
+    const char* up_keys[] = {"freq_error", "if_conversion", "filter_type", "filter_len", "over_sample",
+                             "signal_length", "iq_inverse", "freq_offset_type", "marker1_sw", "marker1_st",
+                             "marker1_hi", "marker2_sw", "marker2_st", "marker2_hi", "sample_rate",
+                             "scrambling_no", "data_num", "total_multiples", "channel_index[0]"};
+    for (size_t n = 0; n < std::size(up_keys); ++n) EXPECT_EQ(up[n + 1].substr(0, up[n + 1].find(':')), up_keys[n]);
+    const char* row_keys[] = {"channel[3]_power", "channel[3]_type", "channel[3]_rate", "channel[3]_no",
+                              "channel[3]_iq", "channel[3]_data", "channel[3]_seed", "channel[3]_stat"};
+    for (size_t n = 0; n < 8; ++n) EXPECT_EQ(up[57 + n].substr(0, up[57 + n].find(':')), row_keys[n]);
+    EXPECT_EQ(up[27].substr(0, up[27].find(':')), "channel_type[0]_state");
+    const char* dl_row_keys[] = {"_power", "_type", "_rate", "_no", "_timing", "_data", "_seed", "_mod", "_orth",
+                                 "_stat"};
+    for (size_t n = 0; n < 10; ++n) {
+        const std::string& line = down[188 + 10 * 100 + n];
+        EXPECT_EQ(line.substr(0, line.find(':')), std::string("channel[100]") + dl_row_keys[n]);
+    }
+    EXPECT_EQ(down[172].substr(0, down[172].find(':')), "channel_type[0]_state");
+    EXPECT_EQ(down[187].substr(0, down[187].find(':')), "channel_type[7]_multiples");
+}
+
+TEST(LinkSettingsFile, UnknownTabCodeLeavesTheTabLineOut) {
+    test_folder dir;
+    const settings_rec s = distinct_settings();
+    for (int16_t link : {int16_t{0}, int16_t{1}}) {
+        for (int16_t tab : {int16_t{3}, int16_t{5}, int16_t{-1}}) {
+            ASSERT_EQ(save_Config(dir.file("t.cfg").c_str(), &s, link, tab), 3);
+            EXPECT_EQ(split_lines(read_file(dir.file("t.cfg"))).size(), link == 1 ? 97u : 1718u);
+            settings_rec loaded{};
+            int16_t page = 9;
+            EXPECT_EQ(load_Config(dir.file("t.cfg").c_str(), &loaded, link, &page), 0);
+            EXPECT_EQ(page, 0);
+            EXPECT_TRUE(same_link(s, loaded, link));
+        }
+    }
+}
+
+// Loads text as the uplink file into a copy of `before`; returns the result, the record and the page.
+struct load_outcome { int32_t result; settings_rec rec; int16_t page; };
+load_outcome load_text(const test_folder& dir, const std::string& text, int16_t link, const settings_rec& before) {
+    write_file(dir.file("in.cfg"), text);
+    load_outcome o{-1, before, -7};
+    o.result = load_Config(dir.file("in.cfg").c_str(), &o.rec, link, &o.page);
+    return o;
+}
+
+TEST(LinkSettingsFile, ReaderGoesByPositionAndConvertsLikeTheFormat) {
+    test_folder dir;
+    const settings_rec s = distinct_settings();
+    ASSERT_EQ(save_Config(dir.file("u.ucf").c_str(), &s, 1, 1), 0);
+    auto lines = split_lines(read_file(dir.file("u.ucf")));
+    lines[2] = "misspelt-key:0.25";      // the if_conversion line
+    lines[3] = "filter_type:70000";       // cut to 16 bits
+    lines[4] = "filter_len:abc";          // not a number
+    lines[5] = "over_sample:  -12xyz";    // leading blanks, trailing text
+    lines[11] = "marker1_hi:99999999999"; // beyond 32 bits
+    lines[15] = "sample_rate: 1.5e3";
+    std::string text;
+    for (const std::string& l : lines) text += l + "\r\n";  // CR LF reads as LF
+    const load_outcome o = load_text(dir, text, 1, settings_rec{});
+    ASSERT_EQ(o.result, 0);
+    EXPECT_EQ(o.page, 1);
+    EXPECT_EQ(o.rec.general[1].if_conversion, 0.25);
+    EXPECT_EQ(o.rec.general[1].filter_type, 4464);
+    EXPECT_EQ(o.rec.general[1].filter_len, 0);
+    EXPECT_EQ(o.rec.general[1].over_sample, -12);
+    EXPECT_EQ(o.rec.general[1].marker1_hi, 2147483647);
+    EXPECT_EQ(o.rec.uplink.sample_rate, 1500.0);
+    EXPECT_EQ(o.rec.uplink.channel[7].seed, s.uplink.channel[7].seed);
+}
+
+TEST(LinkSettingsFile, ReaderResults) {
+    test_folder dir;
+    const settings_rec s = distinct_settings();
+    ASSERT_EQ(save_Config(dir.file("u.ucf").c_str(), &s, 1, 0), 0);
+    ASSERT_EQ(save_Config(dir.file("d.dcf").c_str(), &s, 0, 2), 0);
+    const std::string up = read_file(dir.file("u.ucf"));
+    const std::string down = read_file(dir.file("d.dcf"));
+    const std::string up_fields = up.substr(0, up.rfind("ACTIVE_TAB"));
+    const settings_rec before{};
+
+    struct row { const char* name; std::string text; int16_t link; int32_t result; int16_t page; bool loaded; };
+    const row rows[] = {
+        {"downlink file as uplink", down, 1, 4, -7, false},
+        {"uplink file as downlink", up, 0, 4, -7, false},
+        {"magic in lower case", "3gpp" + up.substr(4), 1, 4, -7, false},
+        {"magic without its LF", "3GPP_Uplink_Configuration_File", 1, 4, -7, false},
+        {"empty file", "", 1, 4, -7, false},
+        {"no tab line", up_fields, 1, 0, 0, true},
+        {"tab line without colon", up_fields + "ACTIVE_TAB\n", 1, 0, 0, true},
+        {"tab word without LF", up_fields + "ACTIVE_TAB:LINK_SETTINGS", 1, 3, -7, true},
+        {"tab word cut to the LF", up_fields + "ACTIVE_TAB:LINK_SETTINGSX", 1, 0, 1, true},
+        {"tab word in lower case", up_fields + "ACTIVE_TAB:link_settings\n", 1, 3, -7, true},
+        {"empty tab word", up_fields + "ACTIVE_TAB:", 1, 3, -7, true},
+        {"other tab key", up_fields + "ANYTHING:SYSTEM_SETTINGS\n", 1, 0, 2, true},
+    };
+    for (const row& r : rows) {
+        SCOPED_TRACE(r.name);
+        const load_outcome o = load_text(dir, r.text, r.link, before);
+        EXPECT_EQ(o.result, r.result);
+        EXPECT_EQ(o.page, r.page);
+        EXPECT_EQ(same_link(o.rec, r.loaded ? s : before, r.link), true);
+    }
+    EXPECT_EQ(load_Config(dir.file("missing.ucf").c_str(), nullptr, 1, nullptr), 5);
+    settings_rec rec{};
+    int16_t page = -7;
+    EXPECT_EQ(load_Config(dir.path().c_str(), &rec, 1, &page), 5);  // a folder
+}
+
+TEST(LinkSettingsFile, FailuresKeepWhatWasReadAndNothingAfter) {
+    test_folder dir;
+    const settings_rec s = distinct_settings();
+    ASSERT_EQ(save_Config(dir.file("d.dcf").c_str(), &s, 0, 0), 0);
+    auto lines = split_lines(read_file(dir.file("d.dcf")));
+    const settings_rec before = [] {
+        settings_rec b{};
+        b.downlink.channel[60].power = 42.0;
+        b.downlink.channel[61].power = 43.0;
+        return b;
+    }();
+    // Cut after the power line of row 60 (line 189 + 600) or break that line's colon.
+    const size_t row60 = 189 + 600 - 1;
+    std::string cut, broken;
+    for (size_t n = 0; n <= row60; ++n) cut += lines[n] + "\n";
+    lines[row60 + 1] = "channel[60]_type=5";
+    for (const std::string& l : lines) broken += l + "\n";
+    for (const std::string* text : {&cut, &broken}) {
+        const load_outcome o = load_text(dir, *text, 0, before);
+        EXPECT_EQ(o.result, 3);
+        EXPECT_EQ(o.page, -7);
+        EXPECT_EQ(o.rec.general[0].marker2_hi, s.general[0].marker2_hi);
+        EXPECT_EQ(o.rec.downlink.channel[59].stat, s.downlink.channel[59].stat);
+        EXPECT_EQ(o.rec.downlink.channel[60].power, s.downlink.channel[60].power);
+        EXPECT_EQ(o.rec.downlink.channel[60].type, 0);
+        EXPECT_EQ(o.rec.downlink.channel[61].power, 43.0);
+    }
+}
+
+}  // namespace
