@@ -4,13 +4,13 @@
 #include <cmath>
 #include <numbers>
 
-#include "parallel_ranges.h"
+#include "parallel_chunks.h"
 
 namespace synthesis {
 namespace {
 
-// Below this many samples the shift is not worth splitting over threads (one sine and cosine each).
-constexpr int min_range_samples = 8'192;
+// Samples the threads take at a time (one sine and cosine each).
+constexpr int chunk_samples = 8'192;
 
 // Values [first, end) of mix_nco with step_rad != 0. With real_only, Q is set to 0.0 after the product, which
 // leaves I exactly as the full product has it.
@@ -79,7 +79,7 @@ int apply_frequency_offset(const synth_params& request, iq_pair* samples, int co
     double step_rad;
     bool real_only;
   } const job{samples, step_rad, real_only};
-  run_in_ranges(count, min_range_samples, [&job](int begin, int end) {
+  run_in_chunks(count, chunk_samples, [&job](int begin, int end) {
     mix_range(job.samples, job.samples, job.step_rad, 0.0, begin, end, job.real_only);
   });
   return count;

@@ -6,7 +6,7 @@
 #include <numbers>
 
 #include "frequency_offset.h"
-#include "parallel_ranges.h"
+#include "parallel_chunks.h"
 #include "pulse_shaping_kernel.h"
 #include "pulse_shaping_simd.h"
 #include "vector_ops.h"
@@ -22,8 +22,8 @@ constexpr double epsilon = 0x1p-52;
 // near the point lands far within this, while the nearest regular tap (os <= 50, |t| < 51) stays far outside.
 constexpr double singular_tolerance = 1e-9;
 
-// Below this many chips the interpolation is not worth splitting over threads.
-constexpr int min_range_chips = 512;
+// Chips the threads take at a time: at os 50, 6,400 outputs (100 kB) per chunk.
+constexpr int chunk_chips = 128;
 
 using vector2_double = double __attribute__((vector_size(16)));
 
@@ -160,7 +160,7 @@ int interpolate_fir_fast(const iq_pair* padded, iq_pair* out, const double* phas
     int span;
     int os;
   } const job{padded, out, phase_taps, span, os};
-  run_in_ranges(outputs / os, min_range_chips, [&job](int begin, int end) {
+  run_in_chunks(outputs / os, chunk_chips, [&job](int begin, int end) {
     interpolate_chip_range(job.padded, job.out, job.phase_taps, begin, end, job.span, job.os);
   });
   return 0;
@@ -168,6 +168,7 @@ int interpolate_fir_fast(const iq_pair* padded, iq_pair* out, const double* phas
 
 int filter_and_oversample(const synth_params& request, const iq_pair* chips, iq_pair* out, iq_pair* ref,
                           int count) {
+  if (count <= 0) return 0;
   const int os = request.over_sample;
   const filter_geometry g = geometry_of(request.filter_len, os);
   const int phase_tap_count = g.span;  // os x (L - 1) + 1
@@ -190,10 +191,16 @@ int filter_and_oversample(const synth_params& request, const iq_pair* chips, iq_
   }
 
   // Padded element m is chip (m - half) modulo count: the signal is periodic.
-  for (int m = 0; m < count + 2 * g.half; ++m) {
-    int c = (m - g.half) % count;
-    if (c < 0) c += count;
-    padded[m] = chips[c];
+  if (count >= g.half) {
+    copy_complex(chips + count - g.half, padded, g.half);
+    copy_complex(chips, padded + g.half, count);
+    copy_complex(chips, padded + g.half + count, g.half);
+  } else {
+    for (int m = 0; m < count + 2 * g.half; ++m) {
+      int c = (m - g.half) % count;
+      if (c < 0) c += count;
+      padded[m] = chips[c];
+    }
   }
   interpolate_fir_fast(padded, out, phase_taps, os * count, g.span, os);
 

@@ -39,19 +39,37 @@ class FrequencyOffset : public ::testing::Test {
   void TearDown() override { set_worker_limit(0); }
 };
 
+// Separate calls of sine and cosine, out of the compiler's reach, so that a pairing of the two into one call
+// inside the library must give exactly their values.
+double (*volatile separate_sin)(double) = ::sin;
+double (*volatile separate_cos)(double) = ::cos;
+
+struct phasor_case {
+  int type;
+  double offset_mhz;
+  int os;
+  int count;
+};
+
 TEST_F(FrequencyOffset, ConstantInputBecomesTheRotatingPhasor) {
-  // 1.23 MHz at 7 x 3.84 MHz: the step is 2 pi x shift / rate in that order, sample n at angle 0 + n x step.
-  const int count = 20'000;
-  const double step = 2.0 * std::numbers::pi * (1.23 * 1e6) / (7 * 3'840'000.0);
-  for (const int type : {2, 3, 5}) {
-    SCOPED_TRACE(type);
-    std::vector<iq_pair> v(count, iq_pair{1.0, 0.0});
-    EXPECT_EQ(apply_frequency_offset(request(type, 1.23, 7), v.data(), count), count);
+  const phasor_case cases[] = {
+      {2, 1.23, 7, 20'000},
+      {3, 1.23, 7, 20'000},
+      {5, 1.23, 7, 20'000},
+      {2, 96.0, 4, 4 * 38'400 * 4},  // the largest angles a request reaches, about 2.4e7 rad
+      {2, -96.0, 50, 100'000},
+  };
+  for (const phasor_case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "type " << c.type << " offset " << c.offset_mhz << " os " << c.os);
+    // The step is 2 pi x shift / rate in that order; sample n stands at angle 0 + n x step.
+    const double step = 2.0 * std::numbers::pi * (c.offset_mhz * 1e6) / (c.os * 3'840'000.0);
+    std::vector<iq_pair> v(c.count, iq_pair{1.0, 0.0});
+    EXPECT_EQ(apply_frequency_offset(request(c.type, c.offset_mhz, c.os), v.data(), c.count), c.count);
     int mismatches = 0;
-    for (int n = 0; n < count; ++n) {
+    for (int n = 0; n < c.count; ++n) {
       const double angle = 0.0 + n * step;
-      const double want_q = type == 3 ? 0.0 : std::sin(angle);
-      if (v[n].i != std::cos(angle) || v[n].q != want_q) ++mismatches;
+      const double want_q = c.type == 3 ? 0.0 : separate_sin(angle);
+      if (v[n].i != separate_cos(angle) || v[n].q != want_q) ++mismatches;
     }
     EXPECT_EQ(mismatches, 0);
   }
