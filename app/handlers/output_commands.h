@@ -1,0 +1,70 @@
+// The waveform output commands of the main window, "Make AWG File" and "Make Floating File", and the PAPR
+// window's behaviour. Each command packs the link being edited into a synthesis request, synthesises it, and
+// writes the samples as an instrument waveform file or as I/Q text; in tester mode also the chip-rate reference
+// samples beside the output, with the extension "ref".
+#pragma once
+
+#include <QObject>
+#include <QPointer>
+#include <array>
+#include <cstdint>
+#include <string>
+
+#include "handlers/library_entries.h"
+#include "logic/generation_request.h"
+#include "logic/program_state.h"
+#include "ui/platform.h"
+
+namespace app {
+
+class Form1;
+class Form2;
+
+// Allocates the work area and both sample buffers of the program state once, at their largest sizes, so that
+// no command allocates. Does nothing when they already have those sizes.
+void allocate_synthesis_buffers(program_state& state);
+
+// What the output commands need while the main window loads: the buffers allocated and both links' default
+// settings in place. Then creates the commands and connects the two buttons and the PAPR window's OK button;
+// they live as long as the window.
+void attach_output_commands(Form1& form, program_state& state);
+
+class output_commands {
+public:
+    output_commands(Form1& form, program_state& state);
+
+    void Make_AWG_Command_Click();
+    void Make_Floating_Command_Click();
+    // Hides the PAPR window; its boxes keep their text.
+    void PAPR_Command_Click();
+
+    // Fills the request from the link being edited. False when its active-row list cannot be packed.
+    bool Set_Generation_Parameters();
+
+    // The last request and its sample count, kept until the next command.
+    const generation_request& request() const { return request_; }
+    int32_t synth_sample_count() const { return synth_sample_count_; }
+
+private:
+    struct file_step;
+    bool run_checks(const std::string& title);
+    bool synthesise(const std::string& title);
+        // Writes through the temporary file in the program's folder, copies it onto target and deletes it; on any
+    // failure reports it and leaves no temporary file.
+    bool write_through_temporary(const std::string& title, const std::string& target, const file_step& write,
+                                 bool events_after_write);
+
+    // The PAPR window, created at the first "Make AWG File" with its OK button connected.
+    Form2& papr_window();
+
+    Form1& form_;
+    ui::platform& platform_;
+    program_state& state_;
+    QPointer<QObject> connected_papr_;  // the PAPR window whose OK button is connected
+    output_library_entries entries_;
+    generation_request request_;
+    int32_t synth_sample_count_ = 0;
+    bool running_ = false;
+};
+
+}  // namespace app

@@ -1,0 +1,497 @@
+// "Make AWG File" and "Make Floating File" driven through the real main window, with the save dialog answered
+// by the scripted platform and both libraries loaded from the program's folder.
+#include <dlfcn.h>
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QCoreApplication>
+#include <QTemporaryDir>
+#include <QTest>
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "forms/form1.h"
+#include "forms/form2.h"
+#include "gui_test_support.h"
+#include "logic/file_names.h"
+#include "logic/papr_display.h"
+#include "logic/program_state.h"
+#include "omsilo.h"
+#include "quimbel.h"
+#include "ui/scripted_platform.h"
+#include "ui/settings_message_box.h"
+
+namespace {
+
+using app::ui::scripted_platform;
+using kind = scripted_platform::kind;
+
+constexpr const char* awg_title = "Make AWG File";
+constexpr const char* floating_title = "Make Floating File";
+constexpr int chips_per_frame = 38'400;
+
+// The libraries, loaded by path from the folder of this executable, as the program finds them.
+struct libraries {
+    tg_omsilo_bs_fn bs = nullptr;
+    tg_omsilo_ms_fn ms = nullptr;
+    CalcCrestFactor_fn crest = nullptr;
+    save_AWG_data_file_fn save_awg = nullptr;
+    save_ASCII_data_file_fn save_ascii = nullptr;
+};
+
+const libraries& direct()
+{
+    static const libraries loaded = [] {
+        const std::string folder = QCoreApplication::applicationDirPath().toStdString();
+        void* omsilo = dlopen((folder + "/libomsilo.so").c_str(), RTLD_NOW);
+        void* quimbel = dlopen((folder + "/libQUIMBEL.so").c_str(), RTLD_NOW);
+        libraries l;
+        if (omsilo == nullptr || quimbel == nullptr) return l;
+        l.bs = reinterpret_cast<tg_omsilo_bs_fn>(dlsym(omsilo, "tg_omsilo_bs"));
+        l.ms = reinterpret_cast<tg_omsilo_ms_fn>(dlsym(omsilo, "tg_omsilo_ms"));
+        l.crest = reinterpret_cast<CalcCrestFactor_fn>(dlsym(quimbel, "CalcCrestFactor"));
+        l.save_awg = reinterpret_cast<save_AWG_data_file_fn>(dlsym(quimbel, "save_AWG_data_file"));
+        l.save_ascii = reinterpret_cast<save_ASCII_data_file_fn>(dlsym(quimbel, "save_ASCII_data_file"));
+        return l;
+    }();
+    return loaded;
+}
+
+std::string read_file(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// The waveform file without its DATE record, which holds the time of writing.
+std::string without_date(std::string file)
+{
+    const std::size_t start = file.find("{DATE:");
+    if (start != std::string::npos) file.erase(start, file.find('\n', start) + 1 - start);
+    return file;
+}
+
+std::size_t line_count(const std::string& path)
+{
+    const std::string text = read_file(path);
+    return static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n'));
+}
+
+struct crest_factors {
+    double i = 0, q = 0, iq = 0;
+};
+
+// Synthesises the request straight through the library and writes the waveform file the command should write.
+crest_factors write_expected_waveform(const synth_params& request, const void* records, bool downlink,
+                                      const std::string& path)
+{
+    const auto samples = static_cast<std::size_t>(request.over_sample) * chips_per_frame * request.signal_length;
+    std::vector<iq_pair> iq(samples);
+    std::vector<iq_pair> ref(static_cast<std::size_t>(chips_per_frame) * request.signal_length);
+    std::vector<double> work(OMSILO_WORK_AREA_DOUBLES);
+    int32_t count = 0;
+    const int32_t result =
+        downlink ? direct().bs(&request, static_cast<const dl_channel_rec*>(records), &count, iq.data(), ref.data(),
+                               work.data())
+                 : direct().ms(&request, static_cast<const ul_channel_rec*>(records), &count, iq.data(), ref.data(),
+                               work.data());
+    EXPECT_EQ(result, 0);
+    EXPECT_EQ(static_cast<std::size_t>(count), samples);
+    crest_factors c;
+    direct().crest(iq.data(), count, &c.i, &c.q, &c.iq);
+    EXPECT_EQ(direct().save_awg(path.c_str(), iq.data(), c.i, c.q, c.iq, request.over_sample * 3'840'000.0, count,
+                                0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0),
+              0);
+    return c;
+}
+
+class OutputCommands : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_NE(direct().bs, nullptr) << "libomsilo.so or libQUIMBEL.so missing beside the test";
+        ASSERT_NE(direct().save_ascii, nullptr);
+        ASSERT_TRUE(dir_.isValid());
+        // A fresh state for every test, keeping the large buffers so they are not allocated again.
+        auto work = std::move(app::state.synth_work_area);
+        auto iq = std::move(app::state.iq_buffer);
+        auto ref = std::move(app::state.ref_buffer);
+        app::state = app::program_state{};
+        app::state.synth_work_area = std::move(work);
+        app::state.iq_buffer = std::move(iq);
+        app::state.ref_buffer = std::move(ref);
+        app::state.current_path = folder_ + "/";
+
+        settings::set_message_box(&messages_);
+        form_ = std::make_unique<app::Form1>(platform_);
+        ASSERT_TRUE(app::test::show_and_activate(*form_));
+    }
+
+    void TearDown() override
+    {
+        form_.reset();
+        settings::set_message_box(nullptr);
+    }
+
+    void click(QWidget* button)
+    {
+        QTest::mouseClick(button, Qt::LeftButton);
+    }
+    void click_awg() { click(form_->Make_AWG_Command); }
+    void click_floating() { click(form_->Make_Floating_Command); }
+
+    // Oversampling and frames of one link, with the sample clock kept as the editors keep it.
+    static void set_signal(int link, int16_t over_sample, int16_t frames)
+    {
+        settings_rec& s = app::state.settings_rec;
+        s.general[link].over_sample = over_sample;
+        s.general[link].signal_length = frames;
+        const int32_t samples = over_sample * chips_per_frame * frames;
+        const double rate = over_sample * 3'840'000.0;
+        if (link == 0) {
+            s.downlink.data_num = samples;
+            s.downlink.sample_rate = rate;
+        } else {
+            s.uplink.data_num = samples;
+            s.uplink.sample_rate = rate;
+        }
+    }
+
+    // Downlink rows switched on in the order given, as the channel-group commands leave them.
+    static void set_active_downlink(const std::vector<int16_t>& rows)
+    {
+        dl_section_rec& d = app::state.settings_rec.downlink;
+        std::fill(std::begin(d.channel_index), std::end(d.channel_index), int16_t{-1});
+        for (auto& row : d.channel) row.stat = 1;
+        for (std::size_t i = 0; i < rows.size(); ++i) {
+            d.channel_index[i] = rows[i];
+            d.channel[rows[i]].stat = 2;
+        }
+        d.total_multiples = static_cast<int16_t>(rows.size());
+    }
+
+    std::vector<std::string> files_in_folder() const
+    {
+        std::vector<std::string> names;
+        for (const auto& entry : std::filesystem::directory_iterator(folder_)) {
+            names.push_back(entry.path().filename().string());
+        }
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+
+    std::string temporary_file() const
+    {
+        return app::temporary_file_path(QCoreApplication::applicationDirPath().toStdString());
+    }
+
+    void expect_command_ended_cleanly(QWidget* button)
+    {
+        EXPECT_TRUE(button->isEnabled());
+        EXPECT_FALSE(platform_.busy);
+        EXPECT_FALSE(std::filesystem::exists(temporary_file()));
+    }
+
+    QTemporaryDir dir_;
+    std::string folder_ = dir_.path().toStdString();
+    scripted_platform platform_;
+    app::ui::settings_message_box messages_{platform_};
+    std::unique_ptr<app::Form1> form_;
+};
+
+TEST_F(OutputCommands, DefaultDownlinkWaveformMatchesTheLibrary)
+{
+    app::state.current_link = 0;
+    const std::string chosen = folder_ + "/dl.zqf";
+    platform_.answer_file_dialog(chosen);
+    click_awg();
+
+    const auto dialogs = platform_.shown_of(kind::file_dialog);
+    ASSERT_EQ(dialogs.size(), 1u);
+    const auto& dialog = dialogs[0].dialog;
+    EXPECT_EQ(dialogs[0].dialog_kind, app::ui::file_dialog_kind::save);
+    EXPECT_EQ(dialog.DialogTitle, "AWG Data Save");
+    EXPECT_EQ(dialog.Filter,
+              "AWG(*.zqf)|*.zqf|data files(*.dat)|*.dat|csv files(*.csv)|*.csv|text files(*.txt)|*.txt|"
+              "all files(*.*)|*.*");
+    EXPECT_EQ(dialog.FilterIndex, 1);
+    EXPECT_EQ(dialog.Flags, 0x28080A);
+    EXPECT_EQ(dialog.InitDir, folder_ + "/");
+    EXPECT_TRUE(dialog.FileName.empty());
+
+    // The default downlink: P-CPICH alone, root raised cosine over 51 chips, 25 samples per chip, one frame.
+    const synth_params request{0, 1, 2, 51, 25, 1, 1, 0, 1, 0.0};
+    const dl_channel_rec pcpich{1, 2, 0, 0.0, 0, 0, 0, 1};
+    const std::string expected_path = folder_ + "/expected.zqf";
+    const crest_factors crest = write_expected_waveform(request, &pcpich, true, expected_path);
+
+    const std::string written = read_file(chosen);
+    const std::string header = "{COMMENT:3GPPWaveform}\n";
+    ASSERT_GE(written.size(), header.size());
+    EXPECT_EQ(written.substr(0, header.size()), header);
+    EXPECT_NE(written.find("\n{SAMPLINGFREQ:9.600000e+007}\n{IQOUTPUT:FIX}\n{WAVEDATA:7680000;"), std::string::npos);
+    EXPECT_EQ(written.find("MARKER"), std::string::npos);
+    const std::size_t data_start = written.find("{WAVEDATA:7680000;") + std::string("{WAVEDATA:7680000;").size();
+    EXPECT_EQ(written.size(), data_start + 7'680'000 + 1);
+    EXPECT_EQ(written.back(), '}');
+    EXPECT_TRUE(without_date(written) == without_date(read_file(expected_path)))
+        << "the samples or header differ from a direct call of the libraries";
+
+    app::Form2& papr = form_->form2();
+    EXPECT_EQ(papr.PAPR[0]->Text(), app::format_crest_factor(crest.iq));
+    EXPECT_EQ(papr.PAPR[1]->Text(), app::format_crest_factor(crest.i));
+    EXPECT_EQ(papr.PAPR[2]->Text(), app::format_crest_factor(crest.q));
+    EXPECT_TRUE(papr.isVisible());
+    EXPECT_EQ(platform_.shown_of(kind::modeless_window).size(), 1u);
+    EXPECT_TRUE(platform_.shown_of(kind::critical_message).empty());
+
+    EXPECT_EQ(app::state.current_path, folder_ + "/");
+    EXPECT_EQ(platform_.busy_changes, (std::vector<bool>{true, false}));
+    EXPECT_GE(platform_.pending_event_runs, 2);
+    expect_command_ended_cleanly(form_->Make_AWG_Command);
+    EXPECT_EQ(files_in_folder(), (std::vector<std::string>{"dl.zqf", "expected.zqf"})) << "no reference file";
+
+    // OK hides the PAPR window; its boxes keep their text.
+    click(papr.PAPR_Command);
+    EXPECT_FALSE(papr.isVisible());
+    EXPECT_EQ(papr.PAPR[1]->Text(), app::format_crest_factor(crest.i));
+}
+
+TEST_F(OutputCommands, DefaultUplinkWaveformMatchesTheLibrary)
+{
+    ASSERT_EQ(app::state.current_link, 1) << "the window starts on the uplink";
+    const std::string sub = folder_ + "/sub.dir";
+    std::filesystem::create_directory(sub);
+    const std::string chosen = sub + "/ul";  // no extension: used exactly as chosen
+    platform_.answer_file_dialog(chosen);
+    click_awg();
+
+    // The default uplink: DPCCH alone on Q, code 0.
+    const synth_params request{0, 1, 2, 51, 25, 1, 1, 0, 1, 0.0};
+    const ul_channel_rec dpcch{1, 2, 0, 2, 0.0, 0, 0};
+    const std::string expected_path = folder_ + "/expected.zqf";
+    write_expected_waveform(request, &dpcch, false, expected_path);
+
+    const std::string written = read_file(chosen);
+    EXPECT_EQ(written.size(), read_file(expected_path).size());
+    EXPECT_TRUE(without_date(written) == without_date(read_file(expected_path)));
+    EXPECT_EQ(app::state.current_path, sub + "/");
+    EXPECT_TRUE(platform_.shown_of(kind::critical_message).empty());
+    expect_command_ended_cleanly(form_->Make_AWG_Command);
+}
+
+TEST_F(OutputCommands, FloatingFileHoldsOneTextLinePerSample)
+{
+    set_signal(1, 4, 2);
+    app::state.output_destination = 2;  // the instrument save mode does not apply to text files
+    app::state.remote_waveform_folder = "/nonexistent/waveform";
+    const std::string chosen = folder_ + "/ul.csv";
+    platform_.answer_file_dialog(chosen);
+    click_floating();
+
+    const auto dialogs = platform_.shown_of(kind::file_dialog);
+    ASSERT_EQ(dialogs.size(), 1u);
+    EXPECT_EQ(dialogs[0].dialog.DialogTitle, "Floating Data Save");
+    EXPECT_EQ(dialogs[0].dialog.Filter,
+              "AWG(*.zqf)|*.zqf|data files(*.dat)|*.dat|CSV files(*.csv)|*.csv|text files(*.txt)|*.txt|"
+              "all files(*.*)|*.*");
+    EXPECT_EQ(dialogs[0].dialog.FilterIndex, 3);
+    EXPECT_EQ(dialogs[0].dialog.Flags, 0x28080A);
+    EXPECT_EQ(dialogs[0].dialog.InitDir, folder_ + "/");
+
+    EXPECT_EQ(line_count(chosen), 4u * chips_per_frame * 2);
+    const std::string text = read_file(chosen);
+    EXPECT_EQ(text.substr(text.size() - 2), "\r\n");
+    EXPECT_TRUE(platform_.copies.empty()) << "text files never go through the temporary file";
+    EXPECT_TRUE(platform_.shown_of(kind::modeless_window).empty()) << "no PAPR window";
+    EXPECT_EQ(app::state.current_path, folder_ + "/");
+    EXPECT_EQ(platform_.busy_changes, (std::vector<bool>{true, false}));
+    expect_command_ended_cleanly(form_->Make_Floating_Command);
+}
+
+TEST_F(OutputCommands, CancelledDialogChangesNothing)
+{
+    for (bool awg : {true, false}) {
+        SCOPED_TRACE(awg ? awg_title : floating_title);
+        app::state.current_path = "/remembered/";
+        platform_.cancel_file_dialog();
+        awg ? click_awg() : click_floating();
+        EXPECT_EQ(app::state.current_path, "/remembered/");
+        EXPECT_TRUE(platform_.busy_changes.empty()) << "the pointer never changed";
+        EXPECT_TRUE(platform_.shown_of(kind::critical_message).empty());
+        EXPECT_TRUE(platform_.shown_of(kind::modeless_window).empty());
+        expect_command_ended_cleanly(awg ? form_->Make_AWG_Command : form_->Make_Floating_Command);
+    }
+    EXPECT_EQ(platform_.shown_of(kind::file_dialog).size(), 2u);
+    EXPECT_TRUE(files_in_folder().empty());
+}
+
+TEST_F(OutputCommands, DownlinkRefusalsShowTheirMessageAndWriteNothing)
+{
+    const struct {
+        const char* name;
+        std::vector<int16_t> rows;
+        std::vector<int16_t> flagged;
+        const char* message;
+    } cases[] = {
+        {"code conflict on two DPCH rows", {0, 25, 26}, {25, 26}, "Error: Orthogonality between channles is not satisfied!"},
+        {"129 active rows", {}, {}, "Error: Multiple number must be lower than or equal to 128."},
+    };
+    for (const auto& c : cases) {
+        for (bool awg : {true, false}) {
+            SCOPED_TRACE(std::string(c.name) + (awg ? ", AWG" : ", floating"));
+            platform_.shown.clear();
+            app::state.current_link = 0;
+            std::vector<int16_t> rows = c.rows;
+            if (rows.empty()) {
+                for (int16_t r = 0; r < 129; ++r) rows.push_back(r);
+            }
+            set_active_downlink(rows);
+            for (auto& row : app::state.settings_rec.downlink.channel) row.orth = 1;
+            for (int16_t r : c.flagged) app::state.settings_rec.downlink.channel[r].orth = 2;
+
+            awg ? click_awg() : click_floating();
+
+            const auto messages = platform_.shown_of(kind::critical_message);
+            ASSERT_EQ(messages.size(), 1u);
+            EXPECT_EQ(messages[0].text, c.message);
+            EXPECT_EQ(messages[0].caption, awg ? awg_title : floating_title);
+            EXPECT_TRUE(platform_.shown_of(kind::file_dialog).empty());
+            EXPECT_EQ(platform_.unanswered, 0);
+            EXPECT_TRUE(platform_.busy_changes.empty());
+            expect_command_ended_cleanly(awg ? form_->Make_AWG_Command : form_->Make_Floating_Command);
+        }
+    }
+    EXPECT_TRUE(files_in_folder().empty());
+}
+
+TEST_F(OutputCommands, UplinkIsNeverChecked)
+{
+    // Conflict flags and an oversized count in the downlink do not stop an uplink command.
+    set_active_downlink({0, 25, 26});
+    app::state.settings_rec.downlink.channel[25].orth = 2;
+    app::state.settings_rec.downlink.total_multiples = 129;
+    set_signal(1, 4, 1);
+    platform_.answer_file_dialog(folder_ + "/ul.txt");
+    click_floating();
+    EXPECT_TRUE(platform_.shown_of(kind::critical_message).empty());
+    EXPECT_EQ(line_count(folder_ + "/ul.txt"), 4u * chips_per_frame);
+}
+
+TEST_F(OutputCommands, OneHundredTwentyEightDownlinkChannelsAreSynthesised)
+{
+    app::state.current_link = 0;
+    set_signal(0, 4, 1);
+    std::vector<int16_t> rows;
+    for (int16_t r = 25; r < 153; ++r) rows.push_back(r);
+    set_active_downlink(rows);
+    platform_.answer_file_dialog(folder_ + "/dl128.txt");
+    click_floating();
+    EXPECT_TRUE(platform_.shown_of(kind::critical_message).empty());
+    EXPECT_EQ(line_count(folder_ + "/dl128.txt"), 4u * chips_per_frame);
+}
+
+TEST_F(OutputCommands, InstrumentModeGoesThroughTheTemporaryFile)
+{
+    app::state.output_destination = 2;
+    app::state.remote_waveform_folder = "//instrument/waveform";
+    app::state.LoginSucceeded = true;
+    set_signal(1, 4, 1);
+    const std::string chosen = folder_ + "/remote.zqf";
+    platform_.answer_file_dialog(chosen);
+    click_awg();
+
+    const auto dialogs = platform_.shown_of(kind::file_dialog);
+    ASSERT_EQ(dialogs.size(), 1u);
+    EXPECT_EQ(dialogs[0].dialog.InitDir, "//instrument/waveform");
+    EXPECT_EQ(app::state.current_path, folder_ + "/") << "the local folder is kept in the instrument save mode";
+
+    const std::string temporary = temporary_file();
+    EXPECT_EQ(platform_.copies, (std::vector<std::string>{temporary + " -> " + chosen,
+                                                          temporary + " -> " + folder_ + "/remote.ref"}));
+    EXPECT_EQ(platform_.deletions, (std::vector<std::string>{temporary, temporary}));
+    const std::string written = read_file(chosen);
+    const std::string data_record = "{WAVEDATA:1228800;";
+    ASSERT_NE(written.find(data_record), std::string::npos);
+    EXPECT_EQ(written.size(), written.find(data_record) + data_record.size() + 1'228'800 + 1);
+    EXPECT_EQ(line_count(folder_ + "/remote.ref"), std::size_t{chips_per_frame});
+    EXPECT_EQ(platform_.shown_of(kind::modeless_window).size(), 1u);
+    expect_command_ended_cleanly(form_->Make_AWG_Command);
+}
+
+TEST_F(OutputCommands, TesterModeWritesTheReferenceBesideTheOutput)
+{
+    app::state.LoginSucceeded = true;
+    set_signal(1, 4, 3);
+    for (bool awg : {true, false}) {
+        SCOPED_TRACE(awg ? awg_title : floating_title);
+        const std::string chosen = folder_ + (awg ? "/sig.zqf" : "/sig.v2.csv");
+        platform_.answer_file_dialog(chosen);
+        awg ? click_awg() : click_floating();
+        std::string reference = chosen;
+        app::Change_Extension(reference, "ref");
+        EXPECT_EQ(line_count(reference), 3u * chips_per_frame);
+    }
+    EXPECT_EQ(files_in_folder(), (std::vector<std::string>{"sig.ref", "sig.v2.csv", "sig.v2.ref", "sig.zqf"}));
+}
+
+TEST_F(OutputCommands, FileThatCannotBeWrittenIsReported)
+{
+    set_signal(1, 4, 1);
+    const std::string missing = folder_ + "/missing/out.zqf";
+    for (bool awg : {true, false}) {
+        SCOPED_TRACE(awg ? awg_title : floating_title);
+        platform_.shown.clear();
+        platform_.answer_file_dialog(missing);
+        awg ? click_awg() : click_floating();
+        const auto messages = platform_.shown_of(kind::critical_message);
+        ASSERT_EQ(messages.size(), 1u);
+        EXPECT_EQ(messages[0].caption, awg ? awg_title : floating_title);
+        EXPECT_THAT(messages[0].text, ::testing::HasSubstr(missing));
+        EXPECT_TRUE(platform_.shown_of(kind::modeless_window).empty()) << "no PAPR window after a failure";
+        expect_command_ended_cleanly(awg ? form_->Make_AWG_Command : form_->Make_Floating_Command);
+    }
+}
+
+TEST_F(OutputCommands, FailedCopyToTheInstrumentLeavesNoTemporaryFile)
+{
+    app::state.output_destination = 2;
+    set_signal(1, 4, 1);
+    platform_.fail_copy = true;
+    platform_.answer_file_dialog(folder_ + "/remote.zqf");
+    click_awg();
+    const auto messages = platform_.shown_of(kind::critical_message);
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0].caption, awg_title);
+    EXPECT_THAT(messages[0].text, ::testing::HasSubstr(folder_ + "/remote.zqf"));
+    EXPECT_TRUE(files_in_folder().empty());
+    expect_command_ended_cleanly(form_->Make_AWG_Command);
+}
+
+TEST_F(OutputCommands, MissingLibraryIsReportedAndTheButtonComesBack)
+{
+    platform_.program_folder_override = folder_;  // no libraries here
+    for (bool awg : {true, false}) {
+        SCOPED_TRACE(awg ? awg_title : floating_title);
+        platform_.shown.clear();
+        platform_.answer_file_dialog(folder_ + "/out.zqf");
+        awg ? click_awg() : click_floating();
+        const auto messages = platform_.shown_of(kind::critical_message);
+        ASSERT_EQ(messages.size(), 1u);
+        EXPECT_EQ(messages[0].caption, awg ? awg_title : floating_title);
+        EXPECT_THAT(messages[0].text, ::testing::HasSubstr("libQUIMBEL.so"));
+        EXPECT_TRUE((awg ? form_->Make_AWG_Command : form_->Make_Floating_Command)->isEnabled());
+        EXPECT_FALSE(platform_.busy);
+    }
+    EXPECT_TRUE(files_in_folder().empty());
+}
+
+}  // namespace
+
+TORVEX_GUI_TEST_MAIN()
