@@ -18,7 +18,7 @@ int pn_order_of(int data_code) {
 
 int make_data_bits(double* values, int count, int data_code, int seed) {
   const int order = pn_order_of(data_code);
-  if (order != 0) return make_pn_bits(values, count, seed, order);
+  if (order != 0) return make_pn_bits_fast(values, count, seed, order);
   if (data_code == data_all_ones) return fill_one_bits(values, count);
   return fill_zero_bits(values, count);
 }

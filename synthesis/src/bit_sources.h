@@ -19,12 +19,15 @@ constexpr int data_all_ones = 7;
 int pn_order_of(int data_code);
 
 // Writes count bit values of the data pattern: PN sequences for codes 1..5 started afresh from seed, all -1.0 for
-// code 7, all +1.0 for code 6 and every other value. Uses count bytes above scratch_top. Returns 0.
+// code 7, all +1.0 for code 6 and every other value. Returns 0.
 int make_data_bits(double* values, int count, int data_code, int seed);
 
 // Writes count bit values of the PN sequence of order 9, 15, 19, 20 or 23 started from seed. The bits are made
 // in count bytes above scratch_top (not reserved). Returns 0.
 int make_pn_bits(double* values, int count, int seed, int order);
+
+// The same values as make_pn_bits, 64 bits at a time and without the byte buffer. Returns 0.
+int make_pn_bits_fast(double* values, int count, int seed, int order);
 
 // Writes count bits (0 or 1), one per byte, of the order-9 generator and advances reg. Returns 0.
 int gen_pn9_bits(std::uint32_t& reg, std::uint8_t* bytes, int count);

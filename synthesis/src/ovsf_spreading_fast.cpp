@@ -12,26 +12,62 @@ namespace {
 
 constexpr int min_range_chips = 8'192;
 
+// sf chips of one symbol: v times the code. SF is the spreading factor when known at compile time, else 0.
+template <int SF>
+inline void write_symbol(iq_pair* o, const iq_pair v, const double* code, int sf) {
+  const int n = SF != 0 ? SF : sf;
+  for (int c = 0; c < n; ++c) {
+    o[c].i = v.i * code[c];
+    o[c].q = v.q * code[c];
+  }
+}
+
+// Writes undelayed chips [i0, i1) to out[0 .. i1 - i0): chip i is chip c of symbol s, symbol(s) times code[c].
+// sf is a power of two; whole symbols go through write_symbol.
+template <int SF, class Symbol>
+void write_chips(iq_pair* out, int i0, int i1, int sf, int sf_shift, const double* code, const Symbol& symbol) {
+  int i = i0;
+  // A partial symbol at either end of the range.
+  auto partial = [&](int len) {
+    const int s = i >> sf_shift;
+    const int c0 = i & (sf - 1);
+    const iq_pair v = symbol(s);
+    iq_pair* const o = out + (i - i0);
+    for (int c = 0; c < len; ++c) {
+      o[c].i = v.i * code[c0 + c];
+      o[c].q = v.q * code[c0 + c];
+    }
+    i += len;
+  };
+  if ((i & (sf - 1)) != 0) partial(std::min(sf - (i & (sf - 1)), i1 - i));
+  const int full_end = i + ((i1 - i) & ~(sf - 1));
+  for (int s = i >> sf_shift; i < full_end; ++s, i += sf) write_symbol<SF>(out + (i - i0), symbol(s), code, sf);
+  if (i < i1) partial(i1 - i);
+}
+
+template <class Symbol>
+void write_chips_any(iq_pair* out, int i0, int i1, int sf, int sf_shift, const double* code, const Symbol& symbol) {
+  switch (sf) {
+    case 4: write_chips<4>(out, i0, i1, sf, sf_shift, code, symbol); break;
+    case 8: write_chips<8>(out, i0, i1, sf, sf_shift, code, symbol); break;
+    case 16: write_chips<16>(out, i0, i1, sf, sf_shift, code, symbol); break;
+    default: write_chips<0>(out, i0, i1, sf, sf_shift, code, symbol); break;
+  }
+}
+
 // Writes output chips [begin, end) of a channel of n chips delayed by d (0 <= d < n): output chip j holds the
-// undelayed chip (j - d) mod n, which is chip c of symbol s with value symbol(s) times code[c].
+// undelayed chip (j - d) mod n.
 template <class Symbol>
 void write_delayed(iq_pair* out, int begin, int end, int n, int d, int sf, const double* code,
                    const Symbol& symbol) {
-  int j = begin;
-  while (j < end) {
-    int i = j - d;
-    if (i < 0) i += n;
-    // Source chips run contiguously from i until the symbol ends, the output range ends or the source wraps.
-    const int s = i / sf;
-    const int c0 = i - s * sf;
-    const int len = std::min({sf - c0, end - j, n - i});
-    const iq_pair v = symbol(s);
-    for (int c = 0; c < len; ++c) {
-      out[j + c].i = v.i * code[c0 + c];
-      out[j + c].q = v.q * code[c0 + c];
-    }
-    j += len;
+  const int sf_shift = __builtin_ctz(static_cast<unsigned>(sf));
+  // Output chips below d come from the wrapped tail of the channel.
+  if (begin < d) {
+    const int stop = std::min(end, d);
+    write_chips_any(out + begin, begin - d + n, stop - d + n, sf, sf_shift, code, symbol);
+    begin = stop;
   }
+  if (begin < end) write_chips_any(out + begin, begin - d, end - d, sf, sf_shift, code, symbol);
 }
 
 template <class Symbol>

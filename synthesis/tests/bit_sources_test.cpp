@@ -124,6 +124,21 @@ TEST_F(bit_sources_test, every_channel_restarts_its_pattern) {
   EXPECT_NE(pn_bit_string(data_pn23, 0x1234, 500), pn_bit_string(data_pn23, 0x1235, 500));
 }
 
+TEST_F(bit_sources_test, word_generator_matches_the_bit_generators) {
+  const int counts[] = {1, 7, 63, 64, 65, 9 * 64 - 1, 9 * 64, 23 * 64 + 1, 4'800, 76'800};
+  for (int order : {9, 15, 19, 20, 23}) {
+    for (int seed : {0, 1, (1 << order) - 1, 0x15A5 & ((1 << order) - 1)}) {
+      for (int count : counts) {
+        SCOPED_TRACE(testing::Message() << "order " << order << " seed " << seed << " count " << count);
+        std::vector<double> plain(count + 1, 5.0), fast(count + 1, 5.0);
+        make_pn_bits(plain.data(), count, seed, order);
+        make_pn_bits_fast(fast.data(), count, seed, order);
+        ASSERT_EQ(plain, fast);
+      }
+    }
+  }
+}
+
 TEST(reverse_bits, mirrors_n_bits_and_maps_negative_to_zero) {
   EXPECT_EQ(reverse_bits(1, 9), 256);
   EXPECT_EQ(reverse_bits(0b110, 3), 0b011);
