@@ -1,13 +1,64 @@
 // The floating-point I/Q text file: one line "I, Q" per pair, each number as "%0.14E" with a three-digit
 // exponent, every line ending in CR LF.
-#include <cstring>
-
 #include "iq_text_file.h"
+
+#include <algorithm>
+#include <cstring>
+#include <thread>
+#include <vector>
+
 #include "number_format.h"
 #include "output_file.h"
 #include "quimbel.h"
 
 namespace files {
+namespace {
+
+// Pairs formatted as one piece of work; a few MB of text.
+constexpr int32_t pairs_per_block = 32768;
+constexpr size_t block_chars = size_t{pairs_per_block} * max_iq_line_chars;
+constexpr unsigned max_threads = 4;
+
+// Formats pairs [first, first + count) into out; returns the number of characters.
+size_t format_block(const iq_pair* samples, int32_t first, int32_t count, char* out) {
+    char* p = out;
+    for (int32_t n = first; n < first + count; ++n) p = format_iq_line(samples[n], p);
+    return static_cast<size_t>(p - out);
+}
+
+// The text in rounds of one block per thread. While the threads format a round into one half of the buffers,
+// this thread writes the previous round from the other half, in order. The bytes do not depend on the number
+// of threads.
+void write_parallel(output_file& out, const iq_pair* samples, int32_t count, unsigned threads) {
+    struct block {
+        std::vector<char> text = std::vector<char>(block_chars);
+        size_t size = 0;
+    };
+    std::vector<block> blocks(2 * threads);
+    const int32_t rounds = (count + pairs_per_block * static_cast<int32_t>(threads) - 1) /
+                           (pairs_per_block * static_cast<int32_t>(threads));
+    for (int32_t round = 0; round <= rounds; ++round) {
+        block* current = blocks.data() + (round % 2) * threads;
+        block* previous = blocks.data() + ((round + 1) % 2) * threads;
+        std::vector<std::thread> workers;
+        if (round < rounds) {
+            for (unsigned t = 0; t < threads; ++t) {
+                const int64_t first = (int64_t{round} * threads + t) * pairs_per_block;
+                const int32_t pairs = static_cast<int32_t>(std::clamp<int64_t>(count - first, 0, pairs_per_block));
+                block& b = current[t];
+                workers.emplace_back([&b, samples, first, pairs] {
+                    b.size = format_block(samples, static_cast<int32_t>(first), pairs, b.text.data());
+                });
+            }
+        }
+        if (round > 0) {
+            for (unsigned t = 0; t < threads; ++t) out.write(previous[t].text.data(), previous[t].size);
+        }
+        for (std::thread& w : workers) w.join();
+    }
+}
+
+}  // namespace
 
 char* format_iq_line(const iq_pair& pair, char* out) {
     out = format_exponent(pair.i, 14, true, out);
@@ -19,6 +70,19 @@ char* format_iq_line(const iq_pair& pair, char* out) {
     return out;
 }
 
+void write_iq_text(output_file& out, const iq_pair* samples, int32_t count, unsigned threads) {
+    if (threads > 1 && count > 2 * pairs_per_block) {
+        write_parallel(out, samples, count, threads);
+        return;
+    }
+    for (int32_t n = 0; n < count; ++n) {
+        char* line = out.reserve(max_iq_line_chars);
+        out.advance(static_cast<size_t>(format_iq_line(samples[n], line) - line));
+    }
+}
+
+unsigned text_threads() { return std::clamp(std::thread::hardware_concurrency(), 1u, max_threads); }
+
 }  // namespace files
 
 extern "C" QUIMBEL_EXPORT int32_t save_ASCII_data_file(const char* file, const iq_pair* samples, int32_t count) {
@@ -28,10 +92,7 @@ extern "C" QUIMBEL_EXPORT int32_t save_ASCII_data_file(const char* file, const i
         if (count > 0 && samples == nullptr) return cannot_create;
         output_file out(file);
         if (!out.is_open()) return cannot_create;
-        for (int32_t n = 0; n < count; ++n) {
-            char* line = out.reserve(max_iq_line_chars);
-            out.advance(static_cast<size_t>(format_iq_line(samples[n], line) - line));
-        }
+        write_iq_text(out, samples, count, text_threads());
         return out.commit() ? 0 : cannot_create;
     } catch (...) {
         return cannot_create;

@@ -10,10 +10,30 @@ namespace {
 
 __extension__ typedef unsigned __int128 uint128;  // GCC and Clang on 64-bit targets
 
-constexpr uint64_t pow10_u64(int n) {
+constexpr auto pow10_table = [] {
+    struct table { uint64_t v[19]; } t{};
     uint64_t p = 1;
-    for (int i = 0; i < n; ++i) p *= 10;
-    return p;
+    for (int k = 0; k <= 18; ++k, p *= 10) t.v[k] = p;
+    return t;
+}();
+
+constexpr auto digit_pairs = [] {
+    struct table { char v[200]; } t{};
+    for (int n = 0; n < 100; ++n) {
+        t.v[2 * n] = static_cast<char>('0' + n / 10);
+        t.v[2 * n + 1] = static_cast<char>('0' + n % 10);
+    }
+    return t;
+}();
+
+void write_2_digits(char* out, uint32_t v) { std::memcpy(out, digit_pairs.v + 2 * v, 2); }
+
+void write_8_digits(char* out, uint32_t v) {
+    const uint32_t high = v / 10000, low = v % 10000;
+    write_2_digits(out, high / 100);
+    write_2_digits(out + 2, high % 100);
+    write_2_digits(out + 4, low / 100);
+    write_2_digits(out + 6, low % 100);
 }
 
 // 5^k for k = 0..27, the largest power below 2^63.
@@ -36,16 +56,16 @@ char* write_exponent(char* out, int exp10, bool upper_case) {
     return out;
 }
 
-// Writes digits (precision + 1 of them, as an integer) in the form d.ddd.
+// Writes digits (precision + 1 of them, as an integer below 10^18) in the form d.ddd.
 char* write_mantissa(char* out, uint64_t digits, int precision) {
-    char tmp[20];
-    for (int i = precision; i >= 0; --i) {
-        tmp[i] = static_cast<char>('0' + digits % 10);
-        digits /= 10;
-    }
-    *out++ = tmp[0];
+    char tmp[18];
+    write_2_digits(tmp, static_cast<uint32_t>(digits / 10'000'000'000'000'000));
+    write_8_digits(tmp + 2, static_cast<uint32_t>(digits / 100'000'000 % 100'000'000));
+    write_8_digits(tmp + 10, static_cast<uint32_t>(digits % 100'000'000));
+    const char* first = tmp + 17 - precision;
+    *out++ = *first;
     *out++ = '.';
-    std::memcpy(out, tmp + 1, static_cast<size_t>(precision));
+    std::memcpy(out, first + 1, static_cast<size_t>(precision));
     return out + precision;
 }
 
@@ -89,7 +109,7 @@ char* format_exponent(double v, int precision, bool upper_case, char* out) {
     }
     const uint64_t m = fraction | (uint64_t{1} << 52);
     const int e = exp_bits - 1075;  // v = m x 2^e
-    const uint64_t lower = pow10_u64(precision);
+    const uint64_t lower = pow10_table.v[precision];
     const uint64_t upper = lower * 10;
 
     // floor(log10(v)) is this estimate or one more: log2(v) lies in [e + 52, e + 53).

@@ -101,12 +101,30 @@ void output_file::discard() {
     temp_.clear();
 }
 
+void output_file::write_out(const char* data, size_t size) {
+    if (size == 0 || failed_) return;
+    if (!write_all(fd_, data, size)) failed_ = true;
+    written_ += size;
+    // Start writing the file back to the disk while the rest is being produced, so that the final sync finds
+    // little left to do. This only starts the write-back; errors surface at the sync.
+    if (!direct_ && written_ - synced_ >= writeback_step) {
+        ::sync_file_range(fd_, static_cast<off_t>(synced_), static_cast<off_t>(written_ - synced_),
+                          SYNC_FILE_RANGE_WRITE);
+        synced_ = written_;
+    }
+}
+
 void output_file::flush_buffer() {
-    if (used_ > 0 && !failed_ && !write_all(fd_, buffer_.get(), used_)) failed_ = true;
+    write_out(buffer_.get(), used_);
     used_ = 0;
 }
 
 void output_file::write(const char* data, size_t size) {
+    if (size >= buffer_size) {  // large blocks go out without a copy
+        flush_buffer();
+        write_out(data, size);
+        return;
+    }
     while (size > 0) {
         if (used_ == buffer_size) flush_buffer();
         const size_t n = size < buffer_size - used_ ? size : buffer_size - used_;

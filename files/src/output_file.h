@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -39,6 +40,7 @@ public:
     static constexpr size_t buffer_size = size_t{1} << 20;
 
 private:
+    void write_out(const char* data, size_t size);
     void flush_buffer();
     void discard();
 
@@ -49,6 +51,9 @@ private:
     std::string temp_;
     std::unique_ptr<char[]> buffer_;
     size_t used_ = 0;
+    uint64_t written_ = 0;  // bytes handed to the system
+    uint64_t synced_ = 0;   // bytes whose write-back has been started
+    static constexpr uint64_t writeback_step = uint64_t{8} << 20;
 };
 
 }  // namespace files

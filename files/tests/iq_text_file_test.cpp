@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "iq_text_file.h"
+#include "output_file.h"
 #include "quimbel.h"
 #include "test_folder.h"
 
@@ -44,6 +46,32 @@ TEST(SaveAsciiDataFile, OneLinePerPairAndNothingElse) {
 
     ASSERT_EQ(save_ASCII_data_file(dir.file("b.txt").c_str(), s.data(), 0), 0);
     EXPECT_EQ(read_file(dir.file("b.txt")), "");
+}
+
+TEST(SaveAsciiDataFile, SameBytesOnAnyNumberOfThreads) {
+    test_folder dir;
+    std::vector<iq_pair> s;
+    for (int n = 0; n < 3 * 32768 + 1; ++n) s.push_back({std::sin(n * 0.001) * 0.7, -std::cos(n * 0.003)});
+    // Just above the parallel threshold, an exact number of rounds, and a ragged last round.
+    for (int32_t count : {2 * 32768 + 1, 3 * 32768, 3 * 32768 + 1}) {
+        std::string reference;
+        for (unsigned threads : {1u, 3u, 4u}) {
+            SCOPED_TRACE(testing::Message() << count << " pairs on " << threads << " threads");
+            const std::string path = dir.file("t" + std::to_string(threads));
+            {
+                files::output_file out(path.c_str());
+                files::write_iq_text(out, s.data(), count, threads);
+                ASSERT_TRUE(out.commit());
+            }
+            const std::string text = read_file(path);
+            if (threads == 1) {
+                reference = text;
+                EXPECT_EQ(split_lines(text, "\r\n").size(), static_cast<size_t>(count));
+            } else {
+                EXPECT_TRUE(text == reference);
+            }
+        }
+    }
 }
 
 }  // namespace
