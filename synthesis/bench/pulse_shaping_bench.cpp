@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "bench_buffers.h"
+#include "frequency_offset.h"
 #include "parallel_ranges.h"
 #include "pulse_shaping.h"
 #include "work_area.h"
@@ -50,6 +51,41 @@ BENCHMARK(BM_filter_and_oversample)
     ->Args({50, 100, 4, 8})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
+
+// The last two stages of the largest job: filter then frequency shift as two passes, or in one pass over the
+// output. Argument: threads.
+void shaped_and_shifted(benchmark::State& state, bool one_pass) {
+  buffers& b = shared_buffers();
+  fill_random(b.chips);
+  partition_work_area(b.work.data());
+  synth_params request{};
+  request.filter_type = 2;
+  request.over_sample = 50;
+  request.filter_len = 100;
+  request.signal_length = 4;
+  request.freq_offset_type = 2;
+  request.freq_offset = 1.5;
+  const int count = 38'400 * 4;
+  set_worker_limit(static_cast<int>(state.range(0)));
+  {
+    worker_team team;
+    for (auto _ : state) {
+      if (one_pass) {
+        benchmark::DoNotOptimize(filter_oversample_and_shift(request, b.chips.data(), b.iq.data(), nullptr, count));
+      } else {
+        filter_and_oversample(request, b.chips.data(), b.iq.data(), nullptr, count);
+        benchmark::DoNotOptimize(apply_frequency_offset(request, b.iq.data(), count * 50));
+      }
+      benchmark::ClobberMemory();
+    }
+  }
+  set_worker_limit(0);
+  state.SetItemsProcessed(state.iterations() * count * 50);
+}
+void BM_filter_then_shift(benchmark::State& state) { shaped_and_shifted(state, false); }
+void BM_filter_oversample_and_shift(benchmark::State& state) { shaped_and_shifted(state, true); }
+BENCHMARK(BM_filter_then_shift)->ArgName("threads")->Arg(1)->Arg(8)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_filter_oversample_and_shift)->ArgName("threads")->Arg(1)->Arg(8)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The plain reference loop at the largest span and oversampling, one frame, one thread.
 void BM_interpolate_fir_plain(benchmark::State& state) {

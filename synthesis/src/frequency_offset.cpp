@@ -58,29 +58,33 @@ int shift_frequency(const iq_pair* src, iq_pair* dst, double shift_hz, double ra
   return mix_nco(src, dst, step_rad, phase0_rad, count);
 }
 
-int apply_frequency_offset(const synth_params& request, iq_pair* samples, int count) {
-  if (request.freq_offset_type == freq_offset_none) return count;
-  const bool real_only = request.freq_offset_type == freq_offset_if;
-  const double shift_hz = request.freq_offset * 1e6;
+sample_shift sample_shift_of(const synth_params& request) {
+  sample_shift shift;
   const double rate_hz = request.over_sample * chip_rate_hz;
-  if (rate_hz == 0.0) return count;
-  const double step_rad = 2.0 * std::numbers::pi * shift_hz / rate_hz;
-  if (step_rad == 0.0) {
+  if (request.freq_offset_type == freq_offset_none || rate_hz == 0.0) return shift;
+  shift.active = true;
+  shift.real_only = request.freq_offset_type == freq_offset_if;
+  const double shift_hz = request.freq_offset * 1e6;
+  shift.step_rad = 2.0 * std::numbers::pi * shift_hz / rate_hz;
+  return shift;
+}
+
+void shift_samples(const sample_shift& shift, iq_pair* samples, int first, int end) {
+  if (!shift.active) return;
+  if (shift.step_rad != 0.0) {
+    mix_range(samples, samples, shift.step_rad, 0.0, first, end, shift.real_only);
+  } else if (shift.real_only) {
     // e^(j0) leaves every sample as it is; the IF output still drops Q.
-    if (real_only) {
-      for (int n = 0; n < count; ++n) samples[n].q = 0.0;
-    }
-    return count;
+    for (int n = first; n < end; ++n) samples[n].q = 0.0;
   }
-  // The same per-sample arithmetic as shift_frequency and mix_nco, split by sample ranges: sample n's angle
-  // depends on n alone, so the result does not depend on the split.
-  struct shift_job {
-    iq_pair* samples;
-    double step_rad;
-    bool real_only;
-  } const job{samples, step_rad, real_only};
-  run_in_chunks(count, chunk_samples, [&job](int begin, int end) {
-    mix_range(job.samples, job.samples, job.step_rad, 0.0, begin, end, job.real_only);
+}
+
+int apply_frequency_offset(const synth_params& request, iq_pair* samples, int count) {
+  const sample_shift shift = sample_shift_of(request);
+  if (!shift.active) return count;
+  // Sample n's angle depends on n alone, so the split over threads does not change the result.
+  run_in_chunks(count, chunk_samples, [&shift, samples](int begin, int end) {
+    shift_samples(shift, samples, begin, end);
   });
   return count;
 }

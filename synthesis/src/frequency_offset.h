@@ -15,6 +15,19 @@ constexpr int freq_offset_if = 3;  // shift, then Q set to 0; 2 and any other va
 // sample is computed as in mix_nco. Returns count.
 int apply_frequency_offset(const synth_params& request, iq_pair* samples, int count);
 
+// The per-sample work of apply_frequency_offset, for a stage that produces the signal piece by piece and shifts
+// each piece while it is still in the cache.
+struct sample_shift {
+  bool active = false;     // false: the samples stay as they are
+  bool real_only = false;  // IF output: Q set to 0 after the shift
+  double step_rad = 0.0;   // 2 pi x shift / rate; 0 leaves I and Q as they are
+};
+sample_shift sample_shift_of(const synth_params& request);
+
+// Shifts samples [first, end) of a signal in place exactly as apply_frequency_offset does (index n of the
+// signal at angle 0 + n x step_rad).
+void shift_samples(const sample_shift& shift, iq_pair* samples, int first, int end);
+
 // dst = src x e^(j angle_rad) for count values: I' = I cos - Q sin, Q' = I sin + Q cos; a plain copy when the
 // angle is 0. dst may be src. Returns 0.
 int rotate_phase(const iq_pair* src, iq_pair* dst, double angle_rad, int count);

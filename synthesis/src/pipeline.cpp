@@ -48,8 +48,8 @@ void scramble_frames(int frames) {
 // I/Q inversion, filter and frequency shift; returns the sample count.
 int finish_signal(const synth_params& request, int n, iq_pair* iq_buffer, iq_pair* ref_buffer) {
   apply_iq_inverse(request, sum_buffer, n);
-  const int m = filter_and_oversample(request, sum_buffer, iq_buffer, ref_buffer, n);
-  return apply_frequency_offset(request, iq_buffer, m);
+  // filter_and_oversample, then apply_frequency_offset, in one pass over the output.
+  return filter_oversample_and_shift(request, sum_buffer, iq_buffer, ref_buffer, n);
 }
 
 }  // namespace

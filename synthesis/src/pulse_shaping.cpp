@@ -153,21 +153,18 @@ void interpolate_chip_range(const iq_pair* padded, iq_pair* out, const double* p
 
 int interpolate_fir_fast(const iq_pair* padded, iq_pair* out, const double* phase_taps, int outputs, int span,
                          int os) {
-  struct range_job {
-    const iq_pair* padded;
-    iq_pair* out;
-    const double* phase_taps;
-    int span;
-    int os;
-  } const job{padded, out, phase_taps, span, os};
-  run_in_chunks(outputs / os, chunk_chips, [&job](int begin, int end) {
-    interpolate_chip_range(job.padded, job.out, job.phase_taps, begin, end, job.span, job.os);
+  run_in_chunks(outputs / os, chunk_chips, [=](int begin, int end) {
+    interpolate_chip_range(padded, out, phase_taps, begin, end, span, os);
   });
   return 0;
 }
 
-int filter_and_oversample(const synth_params& request, const iq_pair* chips, iq_pair* out, iq_pair* ref,
-                          int count) {
+namespace {
+
+// The filter stage, with the frequency shift of each chunk of output right after the chunk when shift is
+// active.
+int shape(const synth_params& request, const iq_pair* chips, iq_pair* out, iq_pair* ref, int count,
+          const sample_shift& shift) {
   if (count <= 0) return 0;
   const int os = request.over_sample;
   const filter_geometry g = geometry_of(request.filter_len, os);
@@ -202,11 +199,27 @@ int filter_and_oversample(const synth_params& request, const iq_pair* chips, iq_
       padded[m] = chips[c];
     }
   }
-  interpolate_fir_fast(padded, out, phase_taps, os * count, g.span, os);
+  const int span = g.span;
+  run_in_chunks(count, chunk_chips, [&shift, padded, out, phase_taps, span, os](int begin, int end) {
+    interpolate_chip_range(padded, out, phase_taps, begin, end, span, os);
+    shift_samples(shift, out, begin * os, end * os);
+  });
 
   release_scratch(padded_doubles);
   release_scratch(tap_doubles);
   return os * count;
+}
+
+}  // namespace
+
+int filter_and_oversample(const synth_params& request, const iq_pair* chips, iq_pair* out, iq_pair* ref,
+                          int count) {
+  return shape(request, chips, out, ref, count, sample_shift{});
+}
+
+int filter_oversample_and_shift(const synth_params& request, const iq_pair* chips, iq_pair* out, iq_pair* ref,
+                                int count) {
+  return shape(request, chips, out, ref, count, sample_shift_of(request));
 }
 
 }  // namespace synthesis

@@ -16,6 +16,12 @@ constexpr int filter_type_rc = 1;  // any other filter_type is the root raised c
 int filter_and_oversample(const synth_params& request, const iq_pair* chips, iq_pair* out, iq_pair* ref,
                           int count);
 
+// filter_and_oversample, then apply_frequency_offset on its output, with exactly their results; each piece of
+// the output is shifted while it is still in the cache, which saves a pass over the whole signal.
+// Returns over_sample x count.
+int filter_oversample_and_shift(const synth_params& request, const iq_pair* chips, iq_pair* out, iq_pair* ref,
+                                int count);
+
 // Filter geometry for a span of filter_len chips at os samples per chip. An even span puts the taps half a chip
 // off centre: it builds one more chip of taps and uses only the first os x (filter_len - 1) + 1.
 struct filter_geometry {

@@ -11,6 +11,7 @@
 #include <random>
 #include <vector>
 
+#include "frequency_offset.h"
 #include "parallel_ranges.h"
 #include "pulse_shaping_simd.h"
 #include "work_area.h"
@@ -295,6 +296,39 @@ TEST_F(FilterStage, ResultDoesNotDependOnTheThreadCount) {
     worker_team team;
     filter_and_oversample(r, chips.data(), again.data(), nullptr, count);
     EXPECT_TRUE(same_bits(first.data(), again.data(), first.size())) << workers;
+  }
+}
+
+struct fused_case {
+  int filter_type, filter_len, os, freq_offset_type;
+  double freq_offset_mhz;
+};
+
+TEST_F(FilterStage, ShapingAndShiftingInOnePassEqualsTheTwoStages) {
+  const fused_case cases[] = {
+      {2, 51, 25, 2, 1.5},   {1, 100, 50, 3, -20.0}, {2, 6, 4, 1, 7.0},
+      {2, 7, 9, 3, 0.0},     {2, 7, 9, 4, 33.3},     {1, 5, 13, 2, 0.0},
+  };
+  const int count = 3 * 1'024 + 5;
+  const std::vector<iq_pair> chips = random_chips(count, 9);
+  for (const fused_case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "L " << c.filter_len << " os " << c.os << " type " << c.freq_offset_type
+                                    << " offset " << c.freq_offset_mhz);
+    synth_params r = request(c.filter_type, c.filter_len, c.os, 1);
+    r.freq_offset_type = c.freq_offset_type;
+    r.freq_offset = c.freq_offset_mhz;
+    const std::size_t m = static_cast<std::size_t>(count) * c.os;
+    std::vector<iq_pair> want(m), got(m + 1, iq_pair{-9.0, -9.0});
+    std::vector<iq_pair> want_ref(count), got_ref(count);
+    set_worker_limit(1);
+    filter_and_oversample(r, chips.data(), want.data(), want_ref.data(), count);
+    apply_frequency_offset(r, want.data(), static_cast<int>(m));
+    set_worker_limit(0);
+    EXPECT_EQ(filter_oversample_and_shift(r, chips.data(), got.data(), got_ref.data(), count), static_cast<int>(m));
+    EXPECT_EQ(scratch_top, 0);
+    EXPECT_TRUE(same_bits(got.data(), want.data(), m));
+    EXPECT_TRUE(same_bits(got_ref.data(), want_ref.data(), count));
+    EXPECT_EQ(got[m].i, -9.0);
   }
 }
 
