@@ -54,6 +54,7 @@ using range_function = void (*)(const iq_pair*, iq_pair*, const double*, int, in
 range_function choose_interpolation() {
 #if defined(__x86_64__)
   __builtin_cpu_init();
+  if (__builtin_cpu_supports("avx512f")) return interpolate_chip_range_avx512;
   if (__builtin_cpu_supports("avx2")) return interpolate_chip_range_avx2;
 #endif
   return interpolate_chip_range_baseline;

@@ -9,6 +9,10 @@ namespace synthesis {
 // Built with AVX2 in pulse_shaping_avx2.cpp; call only when the processor has AVX2.
 void interpolate_chip_range_avx2(const iq_pair* padded, iq_pair* out, const double* phase_taps, int first_chip,
                                  int end_chip, int span, int os);
+
+// Built with AVX-512F in pulse_shaping_avx512.cpp; call only when the processor has AVX-512F.
+void interpolate_chip_range_avx512(const iq_pair* padded, iq_pair* out, const double* phase_taps, int first_chip,
+                                   int end_chip, int span, int os);
 #endif
 
 // Built for the baseline instruction set.

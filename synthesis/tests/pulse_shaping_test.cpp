@@ -215,6 +215,7 @@ TEST(Interpolation, FastPathsEqualThePlainLoopBitForBit) {
           interpolate_chip_range_baseline, interpolate_chip_range};
 #if defined(__x86_64__)
       if (__builtin_cpu_supports("avx2")) variants.push_back(interpolate_chip_range_avx2);
+      if (__builtin_cpu_supports("avx512f")) variants.push_back(interpolate_chip_range_avx512);
 #endif
       for (std::size_t v = 0; v < variants.size(); ++v) {
         got.assign(outputs + 1, iq_pair{-9.0, -9.0});
