@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -41,14 +42,20 @@ void write_parallel(output_file& out, const iq_pair* samples, int32_t count, uns
         block* current = blocks.data() + (round % 2) * threads;
         block* previous = blocks.data() + ((round + 1) % 2) * threads;
         std::vector<std::thread> workers;
+        workers.reserve(threads);
         if (round < rounds) {
             for (unsigned t = 0; t < threads; ++t) {
                 const int64_t first = (int64_t{round} * threads + t) * pairs_per_block;
                 const int32_t pairs = static_cast<int32_t>(std::clamp<int64_t>(count - first, 0, pairs_per_block));
                 block& b = current[t];
-                workers.emplace_back([&b, samples, first, pairs] {
+                const auto work = [&b, samples, first, pairs] {
                     b.size = format_block(samples, static_cast<int32_t>(first), pairs, b.text.data());
-                });
+                };
+                try {
+                    workers.emplace_back(work);
+                } catch (const std::system_error&) {
+                    work();  // no thread to be had: format the block here
+                }
             }
         }
         if (round > 0) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <clocale>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -255,6 +256,26 @@ TEST(LinkSettingsFile, FailuresKeepWhatWasReadAndNothingAfter) {
         EXPECT_EQ(o.rec.downlink.channel[60].type, 0);
         EXPECT_EQ(o.rec.downlink.channel[61].power, 43.0);
     }
+}
+
+TEST(LinkSettingsFile, NumbersIgnoreTheProgramsLocale) {
+    // The window toolkit sets the locale from the environment; a decimal comma must not reach the file.
+    const char* comma_locales[] = {"de_DE.UTF-8", "de_DE.utf8", "fr_FR.UTF-8", "fr_FR.utf8", "de_DE"};
+    bool set = false;
+    for (const char* l : comma_locales) set = set || std::setlocale(LC_ALL, l) != nullptr;
+    if (!set) GTEST_SKIP() << "no locale with a decimal comma installed";
+    test_folder dir;
+    settings_rec s = distinct_settings();
+    s.uplink.channel[0].power = -3.5;
+    const int32_t saved = save_Config(dir.file("u.ucf").c_str(), &s, 1, 0);
+    settings_rec loaded{};
+    int16_t page = -1;
+    const int32_t read = load_Config(dir.file("u.ucf").c_str(), &loaded, 1, &page);
+    std::setlocale(LC_ALL, "C");
+    ASSERT_EQ(saved, 0);
+    ASSERT_EQ(read, 0);
+    EXPECT_EQ(split_lines(read_file(dir.file("u.ucf")))[33], "channel[0]_power:-3.50000000000000000000000000000000");
+    EXPECT_TRUE(same_link(s, loaded, 1));
 }
 
 }  // namespace
