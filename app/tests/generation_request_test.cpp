@@ -8,6 +8,9 @@
 
 namespace {
 
+// The records are packed to 4 bytes, so a double field is read by value before a check binds a reference to it.
+double value_of(double packed_field) { return packed_field; }
+
 // A settings record with every byte cleared, then rows made distinguishable by their position.
 std::unique_ptr<settings_rec> numbered_settings()
 {
@@ -86,7 +89,7 @@ TEST(PackGenerationRequest, DownlinkTakesListedRowsInListOrder)
     EXPECT_EQ(p.iq_inverse, 2);
     EXPECT_EQ(p.ref_output, 0);
     EXPECT_EQ(p.freq_offset_type, 3);
-    EXPECT_EQ(p.freq_offset, -2.5);
+    EXPECT_EQ(value_of(p.freq_offset), -2.5);
 
     const int16_t rows[] = {0, 3, 30, 152};
     for (int i = 0; i < 4; ++i) {
@@ -96,7 +99,7 @@ TEST(PackGenerationRequest, DownlinkTakesListedRowsInListOrder)
         EXPECT_EQ(rec.type, row.type);
         EXPECT_EQ(rec.rate, row.rate);
         EXPECT_EQ(rec.no, row.no);
-        EXPECT_EQ(rec.power, row.power);
+        EXPECT_EQ(value_of(rec.power), row.power);
         EXPECT_EQ(rec.timing, row.timing);
         EXPECT_EQ(rec.data, row.data);
         EXPECT_EQ(rec.seed, row.seed);
@@ -135,7 +138,7 @@ TEST(PackGenerationRequest, UplinkForEveryLinkOtherThanDownlink)
             EXPECT_EQ(rec.rate, row.rate);
             EXPECT_EQ(rec.no, row.no);
             EXPECT_EQ(rec.iq, row.iq);
-            EXPECT_EQ(rec.power, row.power);
+            EXPECT_EQ(value_of(rec.power), row.power);
             EXPECT_EQ(rec.data, row.data);
             EXPECT_EQ(rec.seed, row.seed);
         }
@@ -163,7 +166,7 @@ TEST(PackGenerationRequest, OffsetKeepsThePreviousValueWhenTheTypeHasNone)
         s->general[0].freq_offset_type = step.type;
         ASSERT_TRUE(app::pack_generation_request(*s, 0, false, request));
         EXPECT_EQ(request.params.freq_offset_type, step.type);
-        EXPECT_EQ(request.params.freq_offset, step.expected);
+        EXPECT_EQ(value_of(request.params.freq_offset), step.expected);
     }
 }
 
