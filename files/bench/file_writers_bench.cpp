@@ -60,7 +60,8 @@ void BM_save_ASCII_data_file(benchmark::State& state) {
 }
 BENCHMARK(BM_save_ASCII_data_file)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// The same lines through stdio's fprintf, whose exponent has two digits instead of three: the baseline.
+// The same lines through stdio's fprintf, whose exponent has two digits instead of three: the baseline. The
+// argument 1 also syncs the file to the disk at the end, as the library's writer does.
 void BM_fprintf_baseline(benchmark::State& state) {
     const auto& s = largest_signal();
     const temp_path file("baseline.txt");
@@ -71,6 +72,8 @@ void BM_fprintf_baseline(benchmark::State& state) {
             break;
         }
         for (const iq_pair& p : s) std::fprintf(f, "%0.14E, %0.14E\r\n", p.i, p.q);
+        std::fflush(f);
+        if (state.range(0) == 1) fsync(fileno(f));
         std::fclose(f);
         state.PauseTiming();
         file.remove();
@@ -78,7 +81,7 @@ void BM_fprintf_baseline(benchmark::State& state) {
     }
     state.SetItemsProcessed(state.iterations() * largest_pairs);
 }
-BENCHMARK(BM_fprintf_baseline)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_fprintf_baseline)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // Formatting alone, into memory.
 void BM_format_iq_lines(benchmark::State& state) {

@@ -36,8 +36,8 @@ void write_parallel(output_file& out, const iq_pair* samples, int32_t count, uns
         size_t size = 0;
     };
     std::vector<block> blocks(2 * threads);
-    const int32_t rounds = (count + pairs_per_block * static_cast<int32_t>(threads) - 1) /
-                           (pairs_per_block * static_cast<int32_t>(threads));
+    const int64_t pairs_per_round = int64_t{pairs_per_block} * threads;
+    const auto rounds = static_cast<int32_t>((count + pairs_per_round - 1) / pairs_per_round);
     for (int32_t round = 0; round <= rounds; ++round) {
         block* current = blocks.data() + (round % 2) * threads;
         block* previous = blocks.data() + ((round + 1) % 2) * threads;
