@@ -1,6 +1,7 @@
 // The blocked polyphase interpolation, written once over a vector type and compiled once per instruction set
-// (pulse_shaping.cpp for the baseline, pulse_shaping_avx2.cpp with AVX2). Everything here has internal linkage,
-// so the copies built with different instruction sets never stand in for each other at link time.
+// (pulse_shaping.cpp for the baseline, pulse_shaping_avx2.cpp and pulse_shaping_avx512.cpp with those
+// extensions). Everything here has internal linkage, so the copies built with different instruction sets never
+// stand in for each other at link time.
 //
 // A vector holds whole complex outputs of one phase at neighbouring chips; it is filled by one unaligned load of
 // the padded chips and multiplied by one broadcast tap. Each lane thus computes exactly one output's sum, term by
