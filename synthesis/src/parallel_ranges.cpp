@@ -3,7 +3,9 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <condition_variable>
+#include <cstdint>
 #include <mutex>
 #include <thread>
 
@@ -13,60 +15,83 @@ namespace {
 constexpr int max_workers = 8;
 int worker_limit = 0;
 
-// The loop being run: ranges [part x n / parts, (part + 1) x n / parts).
-struct job {
+// Range part of parts over [0, n): [part x n / parts, (part + 1) x n / parts).
+void run_part(range_body body, void* context, int n, int part, int parts) {
+  const int begin = static_cast<int>(static_cast<long long>(n) * part / parts);
+  const int end = static_cast<int>(static_cast<long long>(n) * (part + 1) / parts);
+  if (begin < end) body(context, begin, end);
+}
+
+inline void cpu_relax() {
+#if defined(__x86_64__) || defined(__i386__)
+  __builtin_ia32_pause();
+#endif
+}
+
+// The threads of the living worker_team. A call's loops are short and many (two per channel), so the threads
+// spin for a while between loops before they sleep, and the caller spins while they finish.
+//
+// A loop is posted as a ticket: its number in the high 32 bits, then 16 bits for the next unclaimed part and
+// 16 bits for the number of parts. A thread claims a part by a compare-and-swap on the ticket, which succeeds
+// only for the loop it has read; the loop's body, context and n are written before the ticket and not changed
+// until every part has finished.
+struct team_state {
+  std::atomic<std::uint64_t> ticket{0};
+  std::atomic<int> unfinished{0};
+  std::atomic<bool> stopping{false};
   range_body body = nullptr;
   void* context = nullptr;
   int n = 0;
-  int parts = 0;
-  int next_part = 0;
-  int unfinished = 0;
-};
-
-void run_part(const job& j, int part) {
-  const int begin = static_cast<int>(static_cast<long long>(j.n) * part / j.parts);
-  const int end = static_cast<int>(static_cast<long long>(j.n) * (part + 1) / j.parts);
-  if (begin < end) j.body(j.context, begin, end);
-}
-
-// Threads of the living worker_team; they sleep until a job is posted.
-struct team_state {
   std::mutex mutex;
-  std::condition_variable work_posted;
-  std::condition_variable work_done;
-  job current;
-  unsigned generation = 0;
-  bool stopping = false;
+  std::condition_variable posted;
   std::array<std::thread, max_workers - 1> threads;
   int thread_count = 0;
 };
 
-team_state* active_team = nullptr;
+constexpr int spins_before_sleep = 2'000;
 
-// Takes parts of the current job until none is left.
-void take_parts(team_state& team, std::unique_lock<std::mutex>& lock) {
-  while (team.current.next_part < team.current.parts) {
-    const int part = team.current.next_part++;
-    const job snapshot = team.current;
-    lock.unlock();
-    run_part(snapshot, part);
-    lock.lock();
-    if (--team.current.unfinished == 0) team.work_done.notify_all();
+bool claimable(std::uint64_t ticket) { return ((ticket >> 16) & 0xFFFFu) < (ticket & 0xFFFFu); }
+
+// Claims and runs parts of the posted loop until none is left; returns whether it ran any.
+bool take_parts(team_state& team) {
+  bool ran = false;
+  std::uint64_t t = team.ticket.load(std::memory_order_acquire);
+  while (claimable(t)) {
+    if (!team.ticket.compare_exchange_weak(t, t + (1u << 16), std::memory_order_acq_rel,
+                                           std::memory_order_acquire)) {
+      continue;
+    }
+    run_part(team.body, team.context, team.n, static_cast<int>((t >> 16) & 0xFFFFu),
+             static_cast<int>(t & 0xFFFFu));
+    team.unfinished.fetch_sub(1, std::memory_order_acq_rel);
+    ran = true;
+    t = team.ticket.load(std::memory_order_acquire);
   }
+  return ran;
 }
 
 void worker_main(team_state* team) {
-  std::unique_lock<std::mutex> lock(team->mutex);
-  unsigned seen = team->generation;
-  for (;;) {
-    team->work_posted.wait(lock, [&] { return team->stopping || team->generation != seen; });
-    if (team->stopping) return;
-    seen = team->generation;
-    take_parts(*team, lock);
+  int idle = 0;
+  while (!team->stopping.load(std::memory_order_acquire)) {
+    if (take_parts(*team)) {
+      idle = 0;
+      continue;
+    }
+    if (++idle < spins_before_sleep) {
+      cpu_relax();
+      continue;
+    }
+    std::unique_lock<std::mutex> lock(team->mutex);
+    team->posted.wait(lock, [&] {
+      return team->stopping.load(std::memory_order_acquire) ||
+             claimable(team->ticket.load(std::memory_order_acquire));
+    });
+    idle = 0;
   }
 }
 
 team_state the_team;
+team_state* active_team = nullptr;
 
 }  // namespace
 
@@ -81,45 +106,59 @@ void set_worker_limit(int limit) { worker_limit = limit; }
 
 void run_ranges(int n, int min_range, range_body body, void* context) {
   if (n <= 0) return;
-  const int workers = worker_count();
-  const int parts = std::min(workers, n / std::max(min_range, 1));
+  const int parts = std::min(worker_count(), n / std::max(min_range, 1));
   if (parts < 2) {
     body(context, 0, n);
     return;
   }
-  if (active_team != nullptr && active_team->thread_count + 1 >= parts) {
+  if (active_team != nullptr) {
     team_state& team = *active_team;
-    std::unique_lock<std::mutex> lock(team.mutex);
-    team.current = job{body, context, n, parts, 0, parts};
-    ++team.generation;
-    team.work_posted.notify_all();
-    take_parts(team, lock);
-    team.work_done.wait(lock, [&] { return team.current.unfinished == 0; });
+    team.body = body;
+    team.context = context;
+    team.n = n;
+    team.unfinished.store(parts, std::memory_order_relaxed);
+    const std::uint64_t number = (team.ticket.load(std::memory_order_relaxed) >> 32) + 1;
+    team.ticket.store((number << 32) | static_cast<std::uint64_t>(parts), std::memory_order_release);
+    {
+      // Wakes threads that went to sleep; the lock orders this after their last look at the ticket.
+      std::lock_guard<std::mutex> lock(team.mutex);
+    }
+    team.posted.notify_all();
+    take_parts(team);
+    for (int spin = 0; team.unfinished.load(std::memory_order_acquire) != 0; ++spin) {
+      if (spin < spins_before_sleep) {
+        cpu_relax();
+      } else {
+        std::this_thread::yield();
+      }
+    }
     return;
   }
-  const job j{body, context, n, parts, 0, parts};
   std::array<std::thread, max_workers - 1> threads;
-  for (int part = 1; part < parts; ++part) threads[part - 1] = std::thread(run_part, std::cref(j), part);
-  run_part(j, 0);
+  for (int part = 1; part < parts; ++part) threads[part - 1] = std::thread(run_part, body, context, n, part, parts);
+  run_part(body, context, n, 0, parts);
   for (int part = 1; part < parts; ++part) threads[part - 1].join();
 }
 
 worker_team::worker_team() {
   const int helpers = worker_count() - 1;
-  if (helpers <= 0) return;
-  the_team.stopping = false;
+  if (helpers <= 0 || active_team != nullptr) return;
+  the_team.stopping.store(false);
+  the_team.ticket.store(0);
+  the_team.unfinished.store(0);
   the_team.thread_count = helpers;
   for (int t = 0; t < helpers; ++t) the_team.threads[t] = std::thread(worker_main, &the_team);
   active_team = &the_team;
+  owner_ = true;
 }
 
 worker_team::~worker_team() {
-  if (active_team == nullptr) return;
+  if (!owner_) return;
   {
     std::lock_guard<std::mutex> lock(the_team.mutex);
-    the_team.stopping = true;
+    the_team.stopping.store(true, std::memory_order_release);
   }
-  the_team.work_posted.notify_all();
+  the_team.posted.notify_all();
   for (int t = 0; t < the_team.thread_count; ++t) the_team.threads[t].join();
   the_team.thread_count = 0;
   active_team = nullptr;

@@ -31,13 +31,17 @@ void run_in_ranges(int n, int min_range, F&& f) {
 }
 
 // Keeps worker threads waiting for run_ranges for the length of one entry-point call, so that the many small
-// loops of a call do not each start threads. At most one lives at a time, like the library's other state.
+// loops of a call do not each start threads. Only the first of nested teams starts threads; the library is not
+// reentrant, so teams are never made on two threads at once.
 class worker_team {
  public:
   worker_team();
   ~worker_team();
   worker_team(const worker_team&) = delete;
   worker_team& operator=(const worker_team&) = delete;
+
+ private:
+  bool owner_ = false;  // false when another team already lives or one thread is allowed
 };
 
 }  // namespace synthesis

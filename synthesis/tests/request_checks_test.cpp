@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <functional>
 #include <string>
@@ -28,14 +29,29 @@ synth_params good_request() {
   return p;
 }
 
-// A request and its buffers; the outputs are pre-filled so that a refused call can be seen to leave them alone.
+// Output buffers filled with a pattern, just large enough for the good request (os 4, 1 frame), so that a bad
+// request let through would overrun them. Refused calls share one set, filled once, with a pristine copy to
+// compare against (the table runs many cases under the sanitizers).
+struct buffers {
+  std::vector<double> work = std::vector<double>(work_area_doubles, fill);
+  std::vector<iq_pair> iq = std::vector<iq_pair>(4 * chips_per_frame, iq_pair{fill, fill});
+  std::vector<iq_pair> ref = std::vector<iq_pair>(chips_per_frame, iq_pair{fill, fill});
+};
+buffers& shared_buffers() {
+  static buffers b;
+  return b;
+}
+const buffers& pristine_buffers() {
+  static const buffers b;
+  return b;
+}
+
+// A request, its records and pointers to its buffers.
 struct call {
   synth_params request = good_request();
   std::vector<dl_channel_rec> dl = {{8, 8, 3, 0.0, 10, 1, 1, 1}};
   std::vector<ul_channel_rec> ul = {{3, 8, 3, 1, 0.0, 1, 1}};
-  std::vector<double> work = std::vector<double>(work_area_doubles, fill);
-  std::vector<iq_pair> iq = std::vector<iq_pair>(4 * max_chips, iq_pair{fill, fill});
-  std::vector<iq_pair> ref = std::vector<iq_pair>(max_chips, iq_pair{fill, fill});
+  buffers* out = &shared_buffers();
   int32_t count = 77;
   // Pointers a case may null.
   const synth_params* request_ptr = &request;
@@ -46,29 +62,22 @@ struct call {
                                 ? std::min<int>(request.channel_count, static_cast<int>(dl.size()))
                                 : request.channel_count;
     return tg_omsilo_bs(request_ptr, null_recs ? nullptr : dl.data(), null_count ? nullptr : &count,
-                        null_iq ? nullptr : iq.data(), null_ref ? nullptr : ref.data(),
-                        null_work ? nullptr : work.data());
+                        null_iq ? nullptr : out->iq.data(), null_ref ? nullptr : out->ref.data(),
+                        null_work ? nullptr : out->work.data());
   }
   int uplink() {
     request.channel_count = request.channel_count >= 0 && request.channel_count <= 1000
                                 ? std::min<int>(request.channel_count, static_cast<int>(ul.size()))
                                 : request.channel_count;
     return tg_omsilo_ms(request_ptr, null_recs ? nullptr : ul.data(), null_count ? nullptr : &count,
-                        null_iq ? nullptr : iq.data(), null_ref ? nullptr : ref.data(),
-                        null_work ? nullptr : work.data());
+                        null_iq ? nullptr : out->iq.data(), null_ref ? nullptr : out->ref.data(),
+                        null_work ? nullptr : out->work.data());
   }
   bool outputs_untouched() const {
-    if (count != 77) return false;
-    for (double v : work) {
-      if (v != fill) return false;
-    }
-    for (const iq_pair& p : iq) {
-      if (p.i != fill || p.q != fill) return false;
-    }
-    for (const iq_pair& p : ref) {
-      if (p.i != fill || p.q != fill) return false;
-    }
-    return true;
+    const buffers& p = pristine_buffers();
+    return count == 77 && out->work == p.work && out->iq.size() == p.iq.size() &&
+           std::memcmp(out->iq.data(), p.iq.data(), p.iq.size() * sizeof(iq_pair)) == 0 &&
+           std::memcmp(out->ref.data(), p.ref.data(), p.ref.size() * sizeof(iq_pair)) == 0;
   }
 };
 
@@ -159,9 +168,14 @@ TEST(bad_requests, edges_of_the_limits_and_ignored_fields_are_accepted) {
        [](call& c) {
          c.request.over_sample = 50;
          c.request.filter_len = 100;
-         c.iq.resize(50 * chips_per_frame);
+         c.out->iq.resize(50 * chips_per_frame);
        }},
-      {"4 frames", false, 0, [](call& c) { c.request.signal_length = 4; }},
+      {"4 frames", false, 0,
+       [](call& c) {
+         c.request.signal_length = 4;
+         c.out->iq.resize(4 * max_chips);
+         c.out->ref.resize(max_chips);
+       }},
       {"128 downlink channels", true, 0, [](call& c) { set_count(c, 128); }},
       {"8 uplink channels", false, 0, [](call& c) { set_count(c, 8); }},
       {"DPCH at the code and timing limits", true, 0, [](call& c) { c.dl[0] = {8, 1, 511, -40, 149, 5, 0x7FFFFF, 7}; }},
@@ -188,7 +202,9 @@ TEST(bad_requests, edges_of_the_limits_and_ignored_fields_are_accepted) {
   };
   for (const bad_case& g : good_cases) {
     SCOPED_TRACE(g.name);
+    buffers own;
     call c;
+    c.out = &own;
     c.request.channel_count = 1;
     g.spoil(c);
     EXPECT_EQ(g.downlink ? c.downlink() : c.uplink(), 0);
