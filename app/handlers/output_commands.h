@@ -41,10 +41,6 @@ public:
     // Fills the request from the link being edited. False when its active-row list cannot be packed.
     bool Set_Generation_Parameters();
 
-    // The last request and its sample count, kept until the next command.
-    const generation_request& request() const { return request_; }
-    int32_t synth_sample_count() const { return synth_sample_count_; }
-
 private:
     struct file_step;
     bool run_checks(const std::string& title);
@@ -62,6 +58,7 @@ private:
     program_state& state_;
     QPointer<QObject> connected_papr_;  // the PAPR window whose OK button is connected
     output_library_entries entries_;
+    // The last request and its sample count, kept until the next command.
     generation_request request_;
     int32_t synth_sample_count_ = 0;
     bool running_ = false;

@@ -286,6 +286,38 @@ TEST_F(OutputCommands, DefaultUplinkWaveformMatchesTheLibrary)
     expect_command_ended_cleanly(form_->Make_AWG_Command);
 }
 
+TEST_F(OutputCommands, MarkersReachTheWaveformHeader)
+{
+    const struct {
+        const char* name;
+        int16_t mode1, mode2;
+        const char* records;  // expected between the IQOFFSET and SAMPLINGFREQ records
+    } cases[] = {
+        {"marker 2 positive only", 1, 2, "{MARKERMODE:SEQ}\n{MARKER2:ON;POS;100;50;153450;1}\n"},
+        {"marker 1 negative, marker 2 positive", 3, 2,
+         "{MARKERMODE:SEQ}\n{MARKER1:ON;NEG;7;153600;-7;1}\n{MARKER2:ON;POS;100;50;153450;1}\n"},
+        {"both off", 1, 1, ""},
+    };
+    set_signal(1, 4, 1);
+    link_general_rec& g = app::state.settings_rec.general[1];
+    g.marker1_st = 7;
+    g.marker1_hi = 153'600;  // start + width run past the end: a negative rest
+    g.marker2_st = 100;
+    g.marker2_hi = 50;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        g.marker1_sw = c.mode1;
+        g.marker2_sw = c.mode2;
+        const std::string chosen = folder_ + "/markers.zqf";
+        platform_.answer_file_dialog(chosen);
+        click_awg();
+        const std::string written = read_file(chosen);
+        const std::string before = "{IQOFFSET:0.0;0.0}\n";
+        const std::size_t start = written.find(before) + before.size();
+        EXPECT_EQ(written.substr(start, written.find("{SAMPLINGFREQ:") - start), c.records);
+    }
+}
+
 TEST_F(OutputCommands, FloatingFileHoldsOneTextLinePerSample)
 {
     set_signal(1, 4, 2);
