@@ -90,6 +90,28 @@ void worker_main(team_state* team) {
   }
 }
 
+void run_on_team(team_state& team, int n, int parts, range_body body, void* context) {
+    team.body = body;
+  team.context = context;
+  team.n = n;
+  team.unfinished.store(parts, std::memory_order_relaxed);
+  const std::uint64_t number = (team.ticket.load(std::memory_order_relaxed) >> 32) + 1;
+  team.ticket.store((number << 32) | static_cast<std::uint64_t>(parts), std::memory_order_release);
+  {
+    // Wakes threads that went to sleep; the lock orders this after their last look at the ticket.
+    std::lock_guard<std::mutex> lock(team.mutex);
+  }
+  team.posted.notify_all();
+  take_parts(team);
+  for (int spin = 0; team.unfinished.load(std::memory_order_acquire) != 0; ++spin) {
+    if (spin < spins_before_sleep) {
+      cpu_relax();
+    } else {
+      std::this_thread::yield();
+    }
+  }
+}
+
 team_state the_team;
 team_state* active_team = nullptr;
 
@@ -112,26 +134,9 @@ void run_ranges(int n, int min_range, range_body body, void* context) {
     return;
   }
   if (active_team != nullptr) {
-    team_state& team = *active_team;
-    team.body = body;
-    team.context = context;
-    team.n = n;
-    team.unfinished.store(parts, std::memory_order_relaxed);
-    const std::uint64_t number = (team.ticket.load(std::memory_order_relaxed) >> 32) + 1;
-    team.ticket.store((number << 32) | static_cast<std::uint64_t>(parts), std::memory_order_release);
-    {
-      // Wakes threads that went to sleep; the lock orders this after their last look at the ticket.
-      std::lock_guard<std::mutex> lock(team.mutex);
-    }
-    team.posted.notify_all();
-    take_parts(team);
-    for (int spin = 0; team.unfinished.load(std::memory_order_acquire) != 0; ++spin) {
-      if (spin < spins_before_sleep) {
-        cpu_relax();
-      } else {
-        std::this_thread::yield();
-      }
-    }
+    // Up to four parts per thread, so that threads that are not held up by a busy machine take more of them.
+    const int team_parts = std::min({4 * worker_count(), n / std::max(min_range, 1), 0xFFFF});
+    run_on_team(*active_team, n, team_parts, body, context);
     return;
   }
   std::array<std::thread, max_workers - 1> threads;

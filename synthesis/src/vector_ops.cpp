@@ -54,12 +54,14 @@ int copy_complex(const iq_pair* src, iq_pair* dst, int n) {
 }
 
 int apply_scrambling(const iq_pair* chips, const iq_pair* code, iq_pair* out, int n) {
-  for (int k = 0; k < n; ++k) {
-    const iq_pair c = chips[k];
-    const iq_pair s = code[k];
-    out[k].i = c.i * s.i - c.q * s.q;
-    out[k].q = c.i * s.q + c.q * s.i;
-  }
+  run_in_ranges(n, min_range_values, [=](int begin, int end) {
+    for (int k = begin; k < end; ++k) {
+      const iq_pair c = chips[k];
+      const iq_pair s = code[k];
+      out[k].i = c.i * s.i - c.q * s.q;
+      out[k].q = c.i * s.q + c.q * s.i;
+    }
+  });
   return 0;
 }
 
