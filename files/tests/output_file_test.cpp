@@ -35,6 +35,10 @@ std::vector<writer> all_writers() {
              return save_AWG_data_file(p, samples.data(), 0, 0, 0, 96e6, 2000, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0);
          }},
         {"text", [](const char* p) { return save_ASCII_data_file(p, samples.data(), 2000); }},
+        {"text on several threads", [](const char* p) {
+             static std::vector<iq_pair> many(70'000, {-0.125, 1e-9});
+             return save_ASCII_data_file(p, many.data(), 70'000);
+         }},
         {"link settings", [](const char* p) { return save_Config(p, &settings, 0, 1); }},
         {"common settings", [](const char* p) {
              // The common file is small: the limit below is set under its size for this writer.
@@ -121,7 +125,7 @@ TEST(OutputFile, NewFilesFollowTheUmaskAndReplacedFilesKeepTheirMode) {
     for (mode_t mask : {mode_t{022}, mode_t{027}, mode_t{077}}) {
         umask(mask);
         const std::string name = dir.file("new" + std::to_string(mask));
-        ASSERT_EQ(all_writers()[1].write(name.c_str()), 0);
+        ASSERT_EQ(all_writers()[1].write(name.c_str()), 0);  // the text writer
         struct stat st{};
         ASSERT_EQ(stat(name.c_str(), &st), 0);
         EXPECT_EQ(st.st_mode & 0777, 0666 & ~mask) << "umask " << mask;
