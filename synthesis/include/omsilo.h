@@ -21,7 +21,8 @@
  *   - a null pointer among the request, synth_sample_count, iq_buffer and synth_work_area; a null channel array
  *     while channel_count is above 0; a null ref_buffer while ref_output is 1;
  *   - signal_length outside 1..4, over_sample outside 4..50, filter_len outside 5..100, channel_count outside
- *     0..128 (downlink) or 0..8 (uplink);
+ *     0..128 (downlink) or 0..8 (uplink), a negative scrambling_no (only its low 18 bits (downlink) or 24 bits
+ *     (uplink) are used otherwise);
  *   - in a record, only the fields its channel type reads are checked: a rate code without an entry in that
  *     channel's tables (downlink SCCPCH 2..8, DPCH 1..8; uplink DPDCH 1..8), a code number outside
  *     0..spreading factor - 1, a timing offset outside 0..149, a PN pattern (data 1..5) whose seed lies outside
