@@ -16,6 +16,7 @@
 #include "ui/form.h"
 #include "ui/list_box.h"
 #include "ui/option_button.h"
+#include "ui/scroll_bar.h"
 #include "ui/spin_button.h"
 #include "ui/static_controls.h"
 #include "ui/tab_control.h"
@@ -440,6 +441,24 @@ TEST(spin_button_test, arrows_step_and_program_value_raises_change_only_on_a_cha
   spin.set_Max(60);  // narrowing the range keeps Value inside it without an event
   EXPECT_EQ(spin.Value(), 60);
   EXPECT_EQ(seen.size(), 2u);
+}
+
+TEST(scroll_bar_test, change_follows_a_new_value_not_a_thumb_being_dragged)
+{
+  scroll_bar bar(nullptr, 0);
+  bar.set_Min(0);
+  bar.set_Max(27000);
+  bar.set_LargeChange(2700);
+  bar.set_SmallChange(270);
+  std::vector<int> values;
+  QObject::connect(&bar, &scroll_bar::Change, [&] { values.push_back(bar.Value()); });
+  bar.set_Value(100);
+  bar.triggerAction(QAbstractSlider::SliderPageStepAdd);
+  bar.setSliderDown(true);
+  bar.setSliderPosition(9000);  // dragging
+  EXPECT_EQ(values, (std::vector<int>{100, 2800}));
+  bar.setSliderDown(false);  // released
+  EXPECT_EQ(values, (std::vector<int>{100, 2800, 9000}));
 }
 
 TEST(whole_number_test, reads_decimal_numbers_only)
