@@ -5,7 +5,6 @@
 #include <QWidget>
 #include <cmath>
 #include <filesystem>
-#include <functional>
 
 #include "forms/form1.h"
 #include "forms/form2.h"
@@ -70,11 +69,6 @@ void show_file_failure(ui::platform& platform, const std::string& title, const s
 }
 
 }  // namespace
-
-// Writes one file; returns the writer's result code.
-struct output_commands::file_step {
-    std::function<int32_t(const std::string&)> write;
-};
 
 void allocate_synthesis_buffers(program_state& state)
 {
@@ -198,11 +192,11 @@ bool output_commands::synthesise(const std::string& title)
 }
 
 bool output_commands::write_through_temporary(const std::string& title, const std::string& target,
-                                              const file_step& step, bool events_after_write)
+                                              const file_writer& write, bool events_after_write)
 {
     const std::string temporary = temporary_file_path(platform_.program_folder());
     std::string error;
-    if (step.write(temporary) != 0) {
+    if (write(temporary) != 0) {
         std::error_code ignored;
         if (std::filesystem::exists(temporary, ignored)) platform_.delete_file(temporary, error);
         show_file_failure(platform_, title, "the file cannot be written.", temporary);
@@ -274,19 +268,18 @@ void output_commands::Make_AWG_Command_Click()
     double crest_q = 0.0;
     double crest_iq = 0.0;
     crest_factor(state_.iq_buffer.data(), synth_sample_count_, &crest_i, &crest_q, &crest_iq);
-    Form2& papr = papr_window();
     const double shown[3] = {crest_iq, crest_i, crest_q};
-    for (int k = 0; k < 3; ++k) papr.PAPR[k]->set_Text(format_crest_factor(shown[k]));
+    for (int k = 0; k < 3; ++k) papr_window().PAPR[k]->set_Text(format_crest_factor(shown[k]));
 
     const iq_pair* samples = state_.iq_buffer.data();
-    const file_step waveform{[&](const std::string& file) {
+    const file_writer waveform = [&](const std::string& file) {
         return save_awg(file.c_str(), samples, crest_i, crest_q, crest_iq, fs, n, 0, m1.mode, m1.start, m1.width,
                         m1.rest, m1.polarity, m2.mode, m2.start, m2.width, m2.rest, m2.polarity);
-    }};
+    };
     if (instrument) {
         if (!write_through_temporary(title, chosen, waveform, true)) return;
     } else {
-        if (waveform.write(chosen) != 0) {
+        if (waveform(chosen) != 0) {
             show_file_failure(platform_, title, "the file cannot be written.", chosen);
             return;
         }
@@ -297,20 +290,20 @@ void output_commands::Make_AWG_Command_Click()
         const auto reference_count =
             static_cast<int32_t>(std::lround(static_cast<double>(n) / request_.params.over_sample));
         const iq_pair* reference = state_.ref_buffer.data();
-        const file_step reference_file{[&](const std::string& file) {
+        const file_writer reference_file = [&](const std::string& file) {
             return save_ascii(file.c_str(), reference, reference_count);
-        }};
+        };
         std::string reference_path = chosen;
         Change_Extension(reference_path, reference_extension);
         if (instrument) {
             if (!write_through_temporary(title, reference_path, reference_file, false)) return;
-        } else if (reference_file.write(reference_path) != 0) {
+        } else if (reference_file(reference_path) != 0) {
             show_file_failure(platform_, title, "the file cannot be written.", reference_path);
             return;
         }
     }
 
-    platform_.show_modeless(papr);
+    platform_.show_modeless(papr_window());
 }
 
 void output_commands::Make_Floating_Command_Click()

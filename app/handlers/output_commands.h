@@ -8,6 +8,7 @@
 #include <QPointer>
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include "handlers/library_entries.h"
@@ -42,12 +43,13 @@ public:
     bool Set_Generation_Parameters();
 
 private:
-    struct file_step;
+    // Writes one file to the path given; returns the writer's result code.
+    using file_writer = std::function<int32_t(const std::string&)>;
     bool run_checks(const std::string& title);
     bool synthesise(const std::string& title);
         // Writes through the temporary file in the program's folder, copies it onto target and deletes it; on any
     // failure reports it and leaves no temporary file.
-    bool write_through_temporary(const std::string& title, const std::string& target, const file_step& write,
+    bool write_through_temporary(const std::string& title, const std::string& target, const file_writer& write,
                                  bool events_after_write);
 
     // The PAPR window, created at the first "Make AWG File" with its OK button connected.
