@@ -24,7 +24,10 @@ public:
     }
     ~test_folder() {
         chmod(path_.c_str(), 0700);
-        for (const std::string& name : names()) unlink((path_ + "/" + name).c_str());
+        for (const std::string& name : names()) {
+            const std::string entry = path_ + "/" + name;
+            if (unlink(entry.c_str()) != 0) rmdir(entry.c_str());  // the tests make only empty folders
+        }
         rmdir(path_.c_str());
     }
     test_folder(const test_folder&) = delete;
