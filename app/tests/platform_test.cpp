@@ -8,6 +8,7 @@
 #include <QTemporaryDir>
 #include <QVBoxLayout>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <string>
 
@@ -182,6 +183,37 @@ TEST(qt_platform_test, save_dialog_shows_the_request_and_adds_no_extension)
   MultiDialog.ShowOpen();
   EXPECT_EQ(MultiDialog.FileName, "");
   EXPECT_EQ(MultiDialog.FileTitle, "");
+}
+
+TEST(qt_platform_test, a_path_in_a_missing_folder_is_refused_when_the_path_must_exist)
+{
+  QTemporaryDir folder;
+  ASSERT_TRUE(folder.isValid());
+  qt_platform p;
+  common_dialog MultiDialog(p);
+  MultiDialog.DialogTitle = "AWG Data Save";
+  MultiDialog.Filter = awg_filter;
+  MultiDialog.Flags = 0x28080A;
+  MultiDialog.InitDir = folder.path().toStdString();
+
+  int dialogs_shown = 0;
+  test::seen_box warning;
+  std::function<void(QFileDialog&)> answer = [&](QFileDialog& dialog) {
+    ++dialogs_shown;
+    if (dialogs_shown == 1) {
+      test::answer_next_message_box(warning, QMessageBox::Ok);
+      dialog.selectFile(folder.filePath(QStringLiteral("missing/sig.zqf")));
+    } else {
+      dialog.selectFile(QStringLiteral("sig.zqf"));
+    }
+    static_cast<QDialog&>(dialog).accept();
+    if (dialogs_shown == 1) with_next_file_dialog(answer);
+  };
+  with_next_file_dialog(answer);
+  MultiDialog.ShowSave();
+  EXPECT_EQ(dialogs_shown, 2);
+  EXPECT_TRUE(warning.shown);
+  EXPECT_EQ(MultiDialog.FileName, folder.filePath(QStringLiteral("sig.zqf")).toStdString());
 }
 
 TEST(qt_platform_test, busy_pointer_stays_two_state)

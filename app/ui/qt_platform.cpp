@@ -7,6 +7,7 @@
 #include <QEvent>
 #include <QEventLoop>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QMessageBox>
 #include <QPointer>
 #include <QStringList>
@@ -75,7 +76,18 @@ void qt_platform::show_file_dialog(file_dialog_state& dialog, file_dialog_kind k
   }
   if (!dialog.FileName.empty()) box.selectFile(QString::fromStdString(dialog.FileName));
 
-  if (box.exec() != QDialog::Accepted || box.selectedFiles().isEmpty()) {
+  bool chosen = false;
+  while (box.exec() == QDialog::Accepted && !box.selectedFiles().isEmpty()) {
+    const QFileInfo picked(box.selectedFiles().first());
+    if ((dialog.Flags & dialog_flags::path_must_exist) == 0 || picked.dir().exists()) {
+      chosen = true;
+      break;
+    }
+    // Qt's dialog accepts a name in a folder that does not exist; the flag asks for an existing path.
+    QMessageBox::warning(&box, box.windowTitle(),
+                         QStringLiteral("The folder %1 does not exist.").arg(QDir::toNativeSeparators(picked.path())));
+  }
+  if (!chosen) {
     dialog.FileName.clear();
     dialog.FileTitle.clear();
     return;
