@@ -7,6 +7,7 @@
 #include <condition_variable>
 #include <cstdint>
 #include <mutex>
+#include <system_error>
 #include <thread>
 
 namespace synthesis {
@@ -139,10 +140,19 @@ void run_ranges(int n, int min_range, range_body body, void* context) {
     run_on_team(*active_team, n, team_parts, body, context);
     return;
   }
+  // Parts whose thread cannot be started run on the caller's thread: no exception leaves the library.
   std::array<std::thread, max_workers - 1> threads;
-  for (int part = 1; part < parts; ++part) threads[part - 1] = std::thread(run_part, body, context, n, part, parts);
+  for (int part = 1; part < parts; ++part) {
+    try {
+      threads[part - 1] = std::thread(run_part, body, context, n, part, parts);
+    } catch (const std::system_error&) {
+      run_part(body, context, n, part, parts);
+    }
+  }
   run_part(body, context, n, 0, parts);
-  for (int part = 1; part < parts; ++part) threads[part - 1].join();
+  for (int part = 1; part < parts; ++part) {
+    if (threads[part - 1].joinable()) threads[part - 1].join();
+  }
 }
 
 worker_team::worker_team() {
@@ -151,8 +161,17 @@ worker_team::worker_team() {
   the_team.stopping.store(false);
   the_team.ticket.store(0);
   the_team.unfinished.store(0);
-  the_team.thread_count = helpers;
-  for (int t = 0; t < helpers; ++t) the_team.threads[t] = std::thread(worker_main, &the_team);
+  the_team.thread_count = 0;
+  // A team of fewer threads (or none) when the system cannot start them: no exception leaves the library.
+  for (int t = 0; t < helpers; ++t) {
+    try {
+      the_team.threads[t] = std::thread(worker_main, &the_team);
+    } catch (const std::system_error&) {
+      break;
+    }
+    ++the_team.thread_count;
+  }
+  if (the_team.thread_count == 0) return;
   active_team = &the_team;
   owner_ = true;
 }
