@@ -30,7 +30,8 @@ QUIMBEL_EXPORT int32_t CalcCrestFactor(const iq_pair* samples, int32_t count, do
 // Writes the instrument waveform file: the header records, then count sample pairs and padding pairs of
 // (8192, 8192) as little-endian 32-bit offset-binary codes scaled to the 14-bit range by the common peak of I
 // and Q. A marker's record is written when its mode is above 1 and its polarity is 1 (POS) or 2 (NEG).
-// Returns 0, or 6 when the file cannot be created or written; a file already at that path is then left as it was.
+// Returns 0, or 6 when the file cannot be created or written; a file already at that path is then left as it was
+// (unless its folder takes no new file, so that it was being written in place).
 QUIMBEL_EXPORT int32_t save_AWG_data_file(const char* file, const iq_pair* samples, double crest_i, double crest_q,
                                           double crest_iq, double sampling_freq_hz, int32_t count, int32_t padding,
                                           int32_t marker1_mode, int32_t marker1_start, int32_t marker1_width,
@@ -39,7 +40,8 @@ QUIMBEL_EXPORT int32_t save_AWG_data_file(const char* file, const iq_pair* sampl
                                           int32_t marker2_polarity);
 
 // Writes count pairs as text lines "I, Q" in "%0.14E" form with a three-digit exponent, each ending in CR LF.
-// Returns 0, or 6 when the file cannot be created or written; a file already at that path is then left as it was.
+// Returns 0, or 6 when the file cannot be created or written; a file already at that path is then left as it was
+// (unless its folder takes no new file, so that it was being written in place).
 QUIMBEL_EXPORT int32_t save_ASCII_data_file(const char* file, const iq_pair* samples, int32_t count);
 
 // Writes general[link] and the link's section (link 1 uplink, any other value downlink) and the tab page line

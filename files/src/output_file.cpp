@@ -80,9 +80,15 @@ output_file::output_file(const char* path) {
         }
         if (fd_ < 0) {
             temp_.clear();
-            return;
+            // A folder that takes no new file may still hold a file the user can write: empty and write that
+            // one in place, as opening it for writing would.
+            if (!replacing) return;
+            fd_ = ::open(target_.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
+            direct_ = true;
+            in_place_ = true;
+        } else if (replacing && ::fchmod(fd_, keep_mode) != 0) {
+            failed_ = true;
         }
-        if (replacing && ::fchmod(fd_, keep_mode) != 0) failed_ = true;
     }
     if (fd_ < 0) return;
     buffer_.reset(new (std::nothrow) char[buffer_size]);
@@ -138,7 +144,7 @@ void output_file::write(const char* data, size_t size) {
 bool output_file::commit() {
     if (fd_ < 0) return false;
     flush_buffer();
-    if (!direct_ && !failed_ && ::fsync(fd_) != 0) failed_ = true;
+    if ((!direct_ || in_place_) && !failed_ && ::fsync(fd_) != 0) failed_ = true;
     const int fd = fd_;
     fd_ = -1;
     if (::close(fd) != 0) failed_ = true;

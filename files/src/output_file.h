@@ -13,8 +13,9 @@ namespace files {
 class output_file {
 public:
     // Creates the temporary file for path. A new file gets the permissions of the process's umask, a replaced
-    // file keeps its own. When path names an existing file that is not a regular file (a device, a pipe), the
-    // data is written straight to it instead. Failure shows through is_open().
+    // file keeps its own. When path names an existing file that is not a regular file (a device, a pipe), or a
+    // regular file in a folder where no temporary file can be made, the data is written straight to it instead
+    // (a failed write may then leave it short). Failure shows through is_open().
     explicit output_file(const char* path);
     output_file(const output_file&) = delete;
     output_file& operator=(const output_file&) = delete;
@@ -46,7 +47,8 @@ private:
 
     int fd_ = -1;
     bool failed_ = false;
-    bool direct_ = false;  // writing straight to a device or pipe
+    bool direct_ = false;    // writing straight to the target: a device, a pipe or an in-place file
+    bool in_place_ = false;  // a regular file written in place, synced like a temporary file
     std::string target_;
     std::string temp_;
     std::unique_ptr<char[]> buffer_;

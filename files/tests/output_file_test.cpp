@@ -7,6 +7,7 @@
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/types.h>
+#include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
 
@@ -117,6 +118,42 @@ TEST(OutputFile, UnwritableFolderAndReadOnlyFile) {
         _exit(all_refused() ? 0 : 1);
     };
     EXPECT_EXIT(as_nobody(), testing::ExitedWithCode(0), "");
+}
+
+TEST(OutputFile, WritableFileInAnUnwritableFolderIsOverwritten) {
+    // No temporary file can be made beside it, but the file itself can be emptied and written, so the writers
+    // write it in place.
+    test_folder dir;
+    chmod(dir.path().c_str(), 0777);
+    mkdir(dir.file("ro").c_str(), 0755);
+    const std::string target = dir.file("ro/out");
+    const auto overwritten_by_all = [&] {
+        for (const writer& w : all_writers()) {
+            write_file(target, "the user's old file");
+            if (w.write(target.c_str()) != 0) return false;
+            const std::string now = read_file(target);
+            if (now.empty() || now == "the user's old file") return false;
+        }
+        return true;
+    };
+    const auto run = [&] {
+        write_file(target, "");
+        chmod(target.c_str(), 0666);
+        chmod(dir.file("ro").c_str(), 0555);
+        if (geteuid() != 0) return overwritten_by_all();
+        // Permissions do not bind root: write as an ordinary user in a child process.
+        const pid_t child = fork();
+        if (child == 0) {
+            if (setgid(65534) != 0 || setuid(65534) != 0) _exit(99);
+            _exit(overwritten_by_all() ? 0 : 1);
+        }
+        int status = 0;
+        waitpid(child, &status, 0);
+        return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    };
+    EXPECT_TRUE(run());
+    chmod(dir.file("ro").c_str(), 0755);
+    unlink(target.c_str());
 }
 
 TEST(OutputFile, NewFilesFollowTheUmaskAndReplacedFilesKeepTheirMode) {
