@@ -60,10 +60,32 @@ bool line_value(const std::string& piece, std::string& value) {
 }
 
 double parse_double(const std::string& text) {
+    // The longest leading decimal number: blanks, a sign, digits with at most one point (one digit at least),
+    // then an exponent only when it has digits. strtod alone would also take hexadecimal, infinity and NaN.
+    const auto is_digit = [&](size_t k) { return k < text.size() && text[k] >= '0' && text[k] <= '9'; };
+    size_t i = 0;
+    while (i < text.size() && (text[i] == ' ' || (text[i] >= '\t' && text[i] <= '\r'))) ++i;
+    const size_t start = i;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
+    size_t digits = 0;
+    for (; is_digit(i); ++i) ++digits;
+    if (i < text.size() && text[i] == '.') {
+        for (++i; is_digit(i); ++i) ++digits;
+    }
+    if (digits == 0) return 0.0;
+    if (i < text.size() && (text[i] == 'e' || text[i] == 'E')) {
+        size_t k = i + 1;
+        if (k < text.size() && (text[k] == '+' || text[k] == '-')) ++k;
+        if (is_digit(k)) {
+            i = k;
+            while (is_digit(i)) ++i;
+        }
+    }
+    const std::string number = text.substr(start, i - start);
     // Conversions must not follow the program's locale: the window toolkit sets it from the environment.
     static const locale_t c_locale = newlocale(LC_ALL_MASK, "C", nullptr);
-    if (c_locale == static_cast<locale_t>(0)) return std::strtod(text.c_str(), nullptr);
-    return strtod_l(text.c_str(), nullptr, c_locale);
+    if (c_locale == static_cast<locale_t>(0)) return std::strtod(number.c_str(), nullptr);
+    return strtod_l(number.c_str(), nullptr, c_locale);
 }
 
 int32_t parse_int32(const std::string& text) {

@@ -37,7 +37,8 @@ bool line_value(const std::string& piece, std::string& value);
 // The text after the first ':'; false when there is none.
 bool text_after_colon(const std::string& piece, std::string& text);
 
-// Decimal conversion of the longest leading number after leading blanks, in the C locale; 0.0 for none.
+// Decimal conversion of the longest leading decimal number after leading blanks, in the C locale; 0.0 for
+// none (hexadecimal, infinity and NaN texts are no decimal numbers).
 double parse_double(const std::string& text);
 
 // Decimal integer: leading blanks, an optional sign, then digits up to the first non-digit; 0 for none. Values

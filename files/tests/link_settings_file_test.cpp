@@ -177,6 +177,12 @@ TEST(LinkSettingsFile, ReaderGoesByPositionAndConvertsLikeTheFormat) {
     lines[5] = "over_sample:  -12xyz";    // leading blanks, trailing text
     lines[11] = "marker1_hi:99999999999"; // beyond 32 bits
     lines[15] = "sample_rate: 1.5e3";
+    // Doubles take the longest leading decimal number only: no hexadecimal, infinity or NaN text.
+    lines[1] = "freq_error:0x1p3";
+    lines[33] = "channel[0]_power:nan";
+    lines[41] = "channel[1]_power:-INF";
+    lines[49] = "channel[2]_power:-.5e+";
+    lines[57] = "channel[3]_power:7.e2x";
     std::string text;
     for (const std::string& l : lines) text += l + "\r\n";  // CR LF reads as LF
     const load_outcome o = load_text(dir, text, 1, settings_rec{});
@@ -188,6 +194,11 @@ TEST(LinkSettingsFile, ReaderGoesByPositionAndConvertsLikeTheFormat) {
     EXPECT_EQ(o.rec.general[1].over_sample, -12);
     EXPECT_EQ(o.rec.general[1].marker1_hi, 2147483647);
     EXPECT_EQ(o.rec.uplink.sample_rate, 1500.0);
+    EXPECT_EQ(o.rec.general[1].freq_error, 0.0);
+    EXPECT_EQ(o.rec.uplink.channel[0].power, 0.0);
+    EXPECT_EQ(o.rec.uplink.channel[1].power, 0.0);
+    EXPECT_EQ(o.rec.uplink.channel[2].power, -0.5);
+    EXPECT_EQ(o.rec.uplink.channel[3].power, 700.0);
     EXPECT_EQ(o.rec.uplink.channel[7].seed, s.uplink.channel[7].seed);
 }
 
