@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <array>
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <mutex>
@@ -49,7 +50,10 @@ struct team_state {
   int thread_count = 0;
 };
 
-constexpr int spins_before_sleep = 2'000;
+// Idle threads spin this long before they sleep: longer than the serial work between two loops of a call (a
+// channel's bits, some tens of microseconds), since waking a sleeping thread costs far more on some machines.
+constexpr auto idle_before_sleep = std::chrono::microseconds(500);
+constexpr int spins_before_yield = 2'000;
 
 bool claimable(std::uint64_t ticket) { return ((ticket >> 16) & 0xFFFFu) < (ticket & 0xFFFFu); }
 
@@ -72,22 +76,28 @@ bool take_parts(team_state& team) {
 }
 
 void worker_main(team_state* team) {
-  int idle = 0;
+  auto idle_since = std::chrono::steady_clock::now();
+  int spins = 0;
   while (!team->stopping.load(std::memory_order_acquire)) {
     if (take_parts(*team)) {
-      idle = 0;
+      idle_since = std::chrono::steady_clock::now();
+      spins = 0;
       continue;
     }
-    if (++idle < spins_before_sleep) {
+    // A short busy spin, then yielding, so that a thread with work (the caller between two loops) is not kept
+    // off a busy machine's cores by idle workers.
+    if (++spins < 64) {
       cpu_relax();
       continue;
     }
+    std::this_thread::yield();
+    if (std::chrono::steady_clock::now() - idle_since < idle_before_sleep) continue;
     std::unique_lock<std::mutex> lock(team->mutex);
     team->posted.wait(lock, [&] {
       return team->stopping.load(std::memory_order_acquire) ||
              claimable(team->ticket.load(std::memory_order_acquire));
     });
-    idle = 0;
+    idle_since = std::chrono::steady_clock::now();
   }
 }
 
@@ -105,7 +115,7 @@ void run_on_team(team_state& team, int n, int parts, range_body body, void* cont
   team.posted.notify_all();
   take_parts(team);
   for (int spin = 0; team.unfinished.load(std::memory_order_acquire) != 0; ++spin) {
-    if (spin < spins_before_sleep) {
+    if (spin < spins_before_yield) {
       cpu_relax();
     } else {
       std::this_thread::yield();
@@ -119,8 +129,9 @@ team_state* active_team = nullptr;
 }  // namespace
 
 int worker_count() {
-  int count = static_cast<int>(std::thread::hardware_concurrency());
-  count = std::clamp(count, 1, max_workers);
+  // Asked once: the C library reads a system file for it.
+  static const int hardware = std::clamp(static_cast<int>(std::thread::hardware_concurrency()), 1, max_workers);
+  int count = hardware;
   if (worker_limit > 0) count = std::min(count, worker_limit);
   return count;
 }
