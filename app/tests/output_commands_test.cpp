@@ -476,16 +476,18 @@ TEST_F(OutputCommands, TesterModeWritesTheReferenceBesideTheOutput)
 TEST_F(OutputCommands, FileThatCannotBeWrittenIsReported)
 {
     set_signal(1, 4, 1);
-    const std::string missing = folder_ + "/missing/out.zqf";
+    // A folder already holds the chosen name, so no file can be created there (root may write anywhere else).
+    const std::string taken = folder_ + "/taken.zqf";
+    std::filesystem::create_directory(taken);
     for (bool awg : {true, false}) {
         SCOPED_TRACE(awg ? awg_title : floating_title);
         platform_.shown.clear();
-        platform_.answer_file_dialog(missing);
+        platform_.answer_file_dialog(taken);
         awg ? click_awg() : click_floating();
         const auto messages = platform_.shown_of(kind::critical_message);
         ASSERT_EQ(messages.size(), 1u);
         EXPECT_EQ(messages[0].caption, awg ? awg_title : floating_title);
-        EXPECT_THAT(messages[0].text, ::testing::HasSubstr(missing));
+        EXPECT_THAT(messages[0].text, ::testing::HasSubstr(taken));
         EXPECT_TRUE(platform_.shown_of(kind::modeless_window).empty()) << "no PAPR window after a failure";
         expect_command_ended_cleanly(awg ? form_->Make_AWG_Command : form_->Make_Floating_Command);
     }
