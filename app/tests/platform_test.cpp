@@ -4,6 +4,7 @@
 
 #include <QDialog>
 #include <QFileDialog>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QVBoxLayout>
@@ -200,11 +201,14 @@ TEST(qt_platform_test, a_path_in_a_missing_folder_is_refused_when_the_path_must_
   test::seen_box warning;
   std::function<void(QFileDialog&)> answer = [&](QFileDialog& dialog) {
     ++dialogs_shown;
+    // Typed as a full path: selectFile would first try to change to the missing folder.
+    auto* name_box = dialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+    ASSERT_NE(name_box, nullptr);
     if (dialogs_shown == 1) {
       test::answer_next_message_box(warning, QMessageBox::Ok);
-      dialog.selectFile(folder.filePath(QStringLiteral("missing/sig.zqf")));
+      name_box->setText(folder.filePath(QStringLiteral("missing/sig.zqf")));
     } else {
-      dialog.selectFile(QStringLiteral("sig.zqf"));
+      name_box->setText(folder.filePath(QStringLiteral("sig.zqf")));
     }
     static_cast<QDialog&>(dialog).accept();
     if (dialogs_shown == 1) with_next_file_dialog(answer);
