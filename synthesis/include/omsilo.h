@@ -24,9 +24,9 @@
  *     0..128 (downlink) or 0..8 (uplink), a negative scrambling_no (only its low 18 bits (downlink) or 24 bits
  *     (uplink) are used otherwise);
  *   - in a record, only the fields its channel type reads are checked: a rate code without an entry in that
- *     channel's tables (downlink SCCPCH 2..8, DPCH 1..8; uplink DPDCH 1..8), a code number outside
- *     0..spreading factor - 1, a timing offset outside 0..149, a PN pattern (data 1..5) whose seed lies outside
- *     1..2^order - 1.
+ *     channel's tables (downlink SCCPCH 2..8, DPCH 1..8; an uplink DPDCH takes any rate code, spreading at
+ *     SF 256 outside 1..8), a code number outside 0..spreading factor - 1, a timing offset outside 0..149, a PN
+ *     pattern (data 1..5) whose seed lies outside 1..2^order - 1.
  * Fields that a channel type ignores are never checked, so a downlink type 0 or 9 is a DPCH and an uplink type 0
  * or 4 a DPCCH, as usual. Requests within these limits give exactly the specified samples. Result codes:
  * OMSILO_OK, OMSILO_BAD_POINTER, OMSILO_BAD_REQUEST, OMSILO_BAD_CHANNEL.

@@ -9,7 +9,7 @@ namespace {
 
 bool in_range(int value, int low, int high) { return value >= low && value <= high; }
 
-// A valid rate code for a spreading that reads it: 1 (SF 512) to 8 (SF 4).
+// A DPCH rate code: 1 (SF 512) to 8 (SF 4).
 bool rate_ok(int rate) { return in_range(rate, 1, 8); }
 
 bool code_ok(int code_no, int sf) { return in_range(code_no, 0, sf - 1); }
@@ -71,8 +71,8 @@ bool ul_record_ok(const ul_channel_rec& rec) {
   switch (rec.type) {
     case 2:  // HS-DPCCH at SF 256, fixed fields
       return code_ok(rec.no, spreading_factor_of(rate_sf256));
-    case 3:  // DPDCH
-      return rate_ok(rec.rate) && code_ok(rec.no, spreading_factor_of(rec.rate)) && pattern_ok(rec.data, rec.seed);
+    case 3:  // DPDCH: a rate code outside 1..8 spreads at SF 256, so every rate code is valid
+      return code_ok(rec.no, spreading_factor_of(rec.rate)) && pattern_ok(rec.data, rec.seed);
     default:  // DPCCH, also for every type value other than 2 and 3: power only
       return true;
   }

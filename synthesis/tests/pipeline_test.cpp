@@ -266,6 +266,20 @@ TEST(pipeline, out_of_range_type_codes_build_the_default_channel) {
   }
 }
 
+// An uplink DPDCH spreads at SF 256 for a rate code outside 1..8, as rate code 2 does.
+TEST(pipeline, dpdch_rate_codes_outside_the_table_spread_at_sf_256) {
+  run sf256(4, 2), other(4, 2);
+  sf256.ul = {ul_rec(1, 2, 0, 2, -2), ul_rec(3, 2, 200, 1, -1, 2, 77)};
+  ASSERT_EQ(sf256.uplink(), 0);
+  for (int rate : {0, 9, -1}) {
+    SCOPED_TRACE(rate);
+    other.ul = {ul_rec(1, 2, 0, 2, -2), ul_rec(3, rate, 200, 1, -1, 2, 77)};
+    ASSERT_EQ(other.uplink(), 0);
+    EXPECT_EQ(other.count, sf256.count);
+    EXPECT_TRUE(same_bytes(sf256.iq.data(), other.iq.data(), sizeof(iq_pair) * sf256.samples()));
+  }
+}
+
 // Whatever the work area held before, and however many threads run, the same request gives the same bytes.
 TEST(pipeline, output_is_repeatable_and_free_of_stale_data) {
   run first(6, 4, 12), again(6, 4, 12);

@@ -134,7 +134,7 @@ const bad_case bad_cases[] = {
        set_count(c, 128);
        c.dl[127].no = 4;
      }},
-    {"DPDCH rate 0", false, OMSILO_BAD_CHANNEL, [](call& c) { c.ul[0].rate = 0; }},
+    {"DPDCH at SF 256 with code 256", false, OMSILO_BAD_CHANNEL, [](call& c) { c.ul[0] = {3, 0, 256, 1, 0, 1, 1}; }},
     {"DPDCH code = SF", false, OMSILO_BAD_CHANNEL, [](call& c) { c.ul[0].no = 4; }},
     {"DPDCH PN19 seed 2^19", false, OMSILO_BAD_CHANNEL, [](call& c) { c.ul[0] = {3, 2, 0, 1, 0, 3, 1 << 19}; }},
     {"HS-DPCCH code 256", false, OMSILO_BAD_CHANNEL, [](call& c) { c.ul[0] = {2, 2, 256, 1, 0, 0, 0}; }},
@@ -199,6 +199,13 @@ TEST(bad_requests, edges_of_the_limits_and_ignored_fields_are_accepted) {
       {"largest uplink scrambling number", false, 0, [](call& c) { c.request.scrambling_no = 16'777'215; }},
       {"DPCCH ignores everything but power", false, 0, [](call& c) { c.ul[0] = {4, -1, -1, -1, 3.0, 99, -9}; }},
       {"HS-DPCCH ignores rate and pattern", false, 0, [](call& c) { c.ul[0] = {2, 0, 255, 2, 0, 5, 0}; }},
+      {"DPDCH rate codes outside 1..8 spread at SF 256", false, 0,
+       [](call& c) {
+         set_count(c, 3);
+         c.ul[0] = {3, 0, 255, 1, 0, 1, 1};
+         c.ul[1] = {3, 9, 0, 2, 0, 6, 0};
+         c.ul[2] = {3, -4, 17, 1, 0, 5, 3};
+       }},
   };
   for (const bad_case& g : good_cases) {
     SCOPED_TRACE(g.name);
