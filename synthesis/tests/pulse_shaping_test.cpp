@@ -285,6 +285,51 @@ TEST_F(FilterStage, AnIsolatedChipComesOutAsTheTapsAroundItAndWrapsAround) {
   }
 }
 
+// Every oversampling the settings allow, odd and even spans, a signal longer and one shorter than the padding:
+// the stage and each instruction-set build give the bits of the plain loop on a cyclically padded signal.
+TEST_F(FilterStage, EqualsThePlainLoopForEveryOversampling) {
+  std::vector<void (*)(const iq_pair*, iq_pair*, const double*, int, int, int, int)> variants = {
+      interpolate_chip_range_baseline};
+#if defined(__x86_64__)
+  if (__builtin_cpu_supports("avx2")) variants.push_back(interpolate_chip_range_avx2);
+  if (__builtin_cpu_supports("avx512f")) variants.push_back(interpolate_chip_range_avx512);
+#endif
+  for (int os = 4; os <= 50; ++os) {
+    for (const int filter_len : {5, 6, 11, 12}) {
+      for (const int count : {3, 21}) {
+        SCOPED_TRACE(testing::Message() << "os " << os << " L " << filter_len << " chips " << count);
+        const bool rc = os % 2 == 0;
+        const filter_geometry g = geometry_of(filter_len, os);
+        const std::vector<double> taps = taps_of(rc, filter_len, os);
+        const std::vector<iq_pair> chips = random_chips(count, os * 100 + filter_len);
+        std::vector<iq_pair> padded(count + 2 * g.half);
+        for (int m = 0; m < static_cast<int>(padded.size()); ++m) {
+          padded[m] = chips[((m - g.half) % count + count) % count];
+        }
+        const std::size_t outputs = static_cast<std::size_t>(count) * os;
+        std::vector<iq_pair> want(outputs);
+        interpolate_fir(padded.data(), want.data(), taps.data(), static_cast<int>(outputs), g.span, os);
+
+        std::vector<iq_pair> got(outputs + 1, iq_pair{-9.0, -9.0});
+        EXPECT_EQ(filter_and_oversample(request(rc ? 1 : 2, filter_len, os, 0), chips.data(), got.data(), nullptr,
+                                        count),
+                  static_cast<int>(outputs));
+        EXPECT_TRUE(same_bits(got.data(), want.data(), outputs));
+        EXPECT_EQ(got[outputs].i, -9.0);
+
+        std::vector<double> phase_taps(g.span);
+        make_phase_taps(taps.data(), phase_taps.data(), g.span, os);
+        for (std::size_t v = 0; v < variants.size(); ++v) {
+          got.assign(outputs + 1, iq_pair{-9.0, -9.0});
+          variants[v](padded.data(), got.data(), phase_taps.data(), 0, count, g.span, os);
+          EXPECT_TRUE(same_bits(got.data(), want.data(), outputs)) << "variant " << v;
+          EXPECT_EQ(got[outputs].i, -9.0) << "variant " << v;
+        }
+      }
+    }
+  }
+}
+
 TEST_F(FilterStage, ResultDoesNotDependOnTheThreadCount) {
   const int count = 38'400;
   const std::vector<iq_pair> chips = random_chips(count, 3);
