@@ -22,6 +22,16 @@ inline bool show_and_activate(QWidget& w)
   return QTest::qWaitForWindowActive(&w);
 }
 
+// The control called name (element index, -1 for a single control) among root's descendants.
+template <class T>
+T* find_control(QWidget& root, const char* name, int index = -1)
+{
+  for (T* w : root.findChildren<T*>(QString::fromLatin1(name))) {
+    if (w->Index == index) return w;
+  }
+  return nullptr;
+}
+
 // What a modal message box showed.
 struct seen_box {
   bool shown = false;

@@ -17,16 +17,6 @@
 namespace app {
 namespace {
 
-// The control called name (element index, -1 for a single control) among root's descendants.
-template <class T>
-T* find_control(QWidget& root, const char* name, int index = -1)
-{
-  for (T* w : root.findChildren<T*>(QString::fromLatin1(name))) {
-    if (w->Index == index) return w;
-  }
-  return nullptr;
-}
-
 class main_window_test : public ::testing::Test {
  protected:
   ui::scripted_platform platform;
@@ -74,12 +64,12 @@ TEST_F(main_window_test, command_buttons_carry_their_names_and_captions)
   };
   for (const auto& [name, caption] : buttons) {
     SCOPED_TRACE(name);
-    auto* button = find_control<ui::command_button>(window, name);
+    auto* button = test::find_control<ui::command_button>(window, name);
     ASSERT_NE(button, nullptr);
     EXPECT_EQ(button->Caption(), caption);
   }
   for (int link = 0; link < link_count; ++link) {
-    auto* adjust = find_control<ui::command_button>(window, "Adjust_Total_Power", link);
+    auto* adjust = test::find_control<ui::command_button>(window, "Adjust_Total_Power", link);
     ASSERT_NE(adjust, nullptr);
     EXPECT_EQ(adjust->Caption(), "Adjust Total Power");
   }
@@ -115,12 +105,12 @@ TEST_F(main_window_test, each_link_has_three_pages_with_their_captioned_frames)
       QWidget* page = tabs->widget(tab);
       for (const auto& [name, caption] : frames[static_cast<std::size_t>(tab)]) {
         SCOPED_TRACE(name);
-        auto* frame = find_control<ui::frame>(*page, name, link);
+        auto* frame = test::find_control<ui::frame>(*page, name, link);
         ASSERT_NE(frame, nullptr);
         EXPECT_EQ(frame->Caption(), caption);
       }
     }
-    auto* adjust = find_control<ui::command_button>(*tabs->widget(1), "Adjust_Total_Power", link);
+    auto* adjust = test::find_control<ui::command_button>(*tabs->widget(1), "Adjust_Total_Power", link);
     EXPECT_NE(adjust, nullptr);
   }
 
@@ -165,7 +155,7 @@ TEST_F(main_window_test, papr_window_holds_three_rows_and_an_ok_button)
     const auto k = static_cast<std::size_t>(i);
     EXPECT_EQ(papr.PAPR_Row_Label[k]->Caption(), rows[i]);
     EXPECT_EQ(papr.PAPR_Colon_Label[k]->Caption(), ":");
-    EXPECT_EQ(find_control<ui::text_box>(papr, "PAPR", i), papr.PAPR[k]);
+    EXPECT_EQ(test::find_control<ui::text_box>(papr, "PAPR", i), papr.PAPR[k]);
     // Top to bottom, each row's label, colon and box on one line.
     EXPECT_EQ(papr.PAPR_Row_Label[k]->y(), papr.PAPR[k]->y());
     if (i > 0) {
@@ -182,7 +172,7 @@ TEST_F(main_window_test, exit_dialog_holds_its_three_choices)
   EXPECT_EQ(exit_dialog.Caption(), "Exit");
   const char* captions[3] = {"Save and Quit", "Quit without Saving", "Cancel"};
   for (int i = 0; i < 3; ++i) {
-    auto* button = find_control<ui::command_button>(exit_dialog, "Exit_Program", i);
+    auto* button = test::find_control<ui::command_button>(exit_dialog, "Exit_Program", i);
     ASSERT_NE(button, nullptr);
     EXPECT_EQ(button->Caption(), captions[i]);
   }
