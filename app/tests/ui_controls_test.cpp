@@ -207,6 +207,31 @@ TEST(tab_control_test, every_page_change_clicks_and_adding_pages_does_not)
   EXPECT_EQ(previous, (std::vector<int>{0, 2}));
 }
 
+TEST(tab_control_test, a_click_on_a_tab_commits_the_box_on_the_page_it_leaves)
+{
+  // The page change hides the focused box, and a hidden box raises no LostFocus: the tab has to take the focus
+  // first, as a command button does, or the typed entry would never be committed.
+  tab_control tabs;
+  auto* first_page = new QWidget;
+  auto* box = new text_box(first_page, 1);
+  box->resize(200, 30);
+  tabs.add_page(first_page, "General Settings for Uplink");
+  tabs.add_page(new QWidget, "Uplink Settings");
+  std::vector<std::string> log;
+  QObject::connect(box, &text_box::LostFocus, [&](int index) { log.push_back("LostFocus" + std::to_string(index)); });
+  QObject::connect(&tabs, &tab_control::Click, [&] { log.push_back("Click" + std::to_string(tabs.Tab())); });
+
+  tabs.resize(400, 200);
+  ASSERT_TRUE(test::show_and_activate(tabs));
+  box->setFocus();
+  ASSERT_TRUE(box->hasFocus());
+  QTest::keyClicks(box, "12");
+  QTabBar* bar = tabs.tabBar();
+  QTest::mouseClick(bar, Qt::LeftButton, Qt::NoModifier, bar->tabRect(1).center());
+  EXPECT_EQ(tabs.Tab(), 1);
+  EXPECT_EQ(log, (std::vector<std::string>{"LostFocus1", "Click1"}));
+}
+
 TEST(text_box_test, change_follows_every_change_of_the_text)
 {
   text_box box(nullptr, 3);

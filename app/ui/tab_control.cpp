@@ -1,11 +1,16 @@
 // Tab control over QTabWidget; Click follows currentChanged except while pages are added.
 #include "ui/tab_control.h"
 
+#include <QTabBar>
+
 namespace app::ui {
 
 tab_control::tab_control(QWidget* parent, int index) : control<QTabWidget>(parent)
 {
   Index = index;
+  // A click on a tab takes the focus before the page changes, so a box on the page being left commits
+  // (LostFocus) first; once its page is hidden the box would lose the focus without committing.
+  tabBar()->setFocusPolicy(Qt::StrongFocus);
   connect(this, &QTabWidget::currentChanged, this, [this](int tab) {
     const int previous = shown_;
     shown_ = tab;
