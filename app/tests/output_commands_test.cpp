@@ -111,6 +111,20 @@ crest_factors write_expected_waveform(const synth_params& request, const void* r
     return c;
 }
 
+// Synthesises the request straight through the library, which must deliver the chip-rate reference, and writes
+// the reference text file the command should write.
+void write_expected_reference(const synth_params& request, const ul_channel_rec* records, const std::string& path)
+{
+    const auto chips = static_cast<std::size_t>(chips_per_frame) * request.signal_length;
+    std::vector<iq_pair> iq(chips * request.over_sample);
+    std::vector<iq_pair> ref(chips);
+    std::vector<double> work(OMSILO_WORK_AREA_DOUBLES);
+    int32_t count = 0;
+    ASSERT_EQ(request.ref_output, 1);
+    ASSERT_EQ(direct().ms(&request, records, &count, iq.data(), ref.data(), work.data()), 0);
+    ASSERT_EQ(direct().save_ascii(path.c_str(), ref.data(), static_cast<int32_t>(chips)), 0);
+}
+
 class OutputCommands : public ::testing::Test {
 protected:
     void SetUp() override
@@ -374,6 +388,8 @@ TEST_F(OutputCommands, DownlinkRefusalsShowTheirMessageAndWriteNothing)
     } cases[] = {
         {"code conflict on two DPCH rows", {0, 25, 26}, {25, 26}, "Error: Orthogonality between channles is not satisfied!"},
         {"129 active rows", {}, {}, "Error: Multiple number must be lower than or equal to 128."},
+        {"129 active rows with a conflict: the conflict is reported first", {}, {3, 100},
+         "Error: Orthogonality between channles is not satisfied!"},
     };
     for (const auto& c : cases) {
         for (bool awg : {true, false}) {
@@ -461,14 +477,24 @@ TEST_F(OutputCommands, TesterModeWritesTheReferenceBesideTheOutput)
 {
     app::state.LoginSucceeded = true;
     set_signal(1, 4, 3);
+    // The default uplink (DPCCH alone) at 4 samples per chip over 3 frames, with the reference requested.
+    QTemporaryDir expected_dir;
+    const std::string expected_path = expected_dir.path().toStdString() + "/expected.ref";
+    const synth_params request{0, 1, 2, 51, 4, 3, 1, 1, 1, 0.0};
+    const ul_channel_rec dpcch{1, 2, 0, 2, 0.0, 0, 0};
+    write_expected_reference(request, &dpcch, expected_path);
+    const std::string expected = read_file(expected_path);
     for (bool awg : {true, false}) {
         SCOPED_TRACE(awg ? awg_title : floating_title);
+        // Leftovers of an earlier signal in the reference buffer must not reach the file.
+        std::fill(app::state.ref_buffer.begin(), app::state.ref_buffer.end(), iq_pair{0.125, -0.125});
         const std::string chosen = folder_ + (awg ? "/sig.zqf" : "/sig.v2.csv");
         platform_.answer_file_dialog(chosen);
         awg ? click_awg() : click_floating();
         std::string reference = chosen;
         app::Change_Extension(reference, "ref");
         EXPECT_EQ(line_count(reference), 3u * chips_per_frame);
+        EXPECT_TRUE(read_file(reference) == expected) << "the reference is not the synthesis's chip-rate copy";
     }
     EXPECT_EQ(files_in_folder(), (std::vector<std::string>{"sig.ref", "sig.v2.csv", "sig.v2.ref", "sig.zqf"}));
 }
