@@ -219,6 +219,22 @@ protected:
     std::unique_ptr<app::Form1> form_;
 };
 
+TEST_F(OutputCommands, BuffersHoldTheLargestSignalAndAreAllocatedOnce)
+{
+    // 50 samples per chip over 4 frames, 4 frames of chips, and the work area with indices 0 to 0x9FFFFF.
+    EXPECT_GE(app::state.iq_buffer.size(), std::size_t{50} * 4 * chips_per_frame);
+    EXPECT_GE(app::state.ref_buffer.size(), std::size_t{4} * chips_per_frame);
+    EXPECT_GE(app::state.synth_work_area.size(), std::size_t{0xA00000});
+    const iq_pair* iq = app::state.iq_buffer.data();
+    const iq_pair* ref = app::state.ref_buffer.data();
+    const double* work = app::state.synth_work_area.data();
+    form_.reset();
+    form_ = std::make_unique<app::Form1>(platform_);
+    EXPECT_EQ(app::state.iq_buffer.data(), iq);
+    EXPECT_EQ(app::state.ref_buffer.data(), ref);
+    EXPECT_EQ(app::state.synth_work_area.data(), work);
+}
+
 TEST_F(OutputCommands, DefaultDownlinkWaveformMatchesTheLibrary)
 {
     app::state.current_link = 0;
