@@ -216,6 +216,20 @@ bool output_commands::write_through_temporary(const std::string& title, const st
     return true;
 }
 
+std::string output_commands::ask_save_path(const char* dialog_title, const char* filter, int filter_index,
+                                           const std::string& init_dir)
+{
+    ui::common_dialog& dialog = form_.MultiDialog;
+    dialog.FileName.clear();
+    dialog.DialogTitle = dialog_title;
+    dialog.Filter = filter;
+    dialog.FilterIndex = filter_index;
+    dialog.Flags = save_dialog_flags;
+    dialog.InitDir = init_dir;
+    dialog.ShowSave();
+    return dialog.FileName;
+}
+
 void output_commands::Make_AWG_Command_Click()
 {
     if (running_) return;  // a click that arrived while another output command lets pending events run
@@ -225,16 +239,9 @@ void output_commands::Make_AWG_Command_Click()
     const bool instrument = state_.output_destination == 2;
     command_scope scope(platform_, form_.Make_AWG_Command, running_);
 
-    ui::common_dialog& dialog = form_.MultiDialog;
-    dialog.FileName.clear();
-    dialog.DialogTitle = "AWG Data Save";
-    dialog.Filter = awg_filter;
-    dialog.FilterIndex = 1;
-    dialog.Flags = save_dialog_flags;
-    dialog.InitDir = instrument ? state_.remote_waveform_folder : state_.current_path;
-    dialog.ShowSave();
-    if (dialog.FileName.empty()) return;
-    const std::string chosen = dialog.FileName;
+    const std::string chosen =
+        ask_save_path("AWG Data Save", awg_filter, 1, instrument ? state_.remote_waveform_folder : state_.current_path);
+    if (chosen.empty()) return;
     if (!instrument) state_.current_path = folder_of(chosen);
 
     scope.set_busy();
@@ -314,16 +321,8 @@ void output_commands::Make_Floating_Command_Click()
 
     command_scope scope(platform_, form_.Make_Floating_Command, running_);
 
-    ui::common_dialog& dialog = form_.MultiDialog;
-    dialog.FileName.clear();
-    dialog.DialogTitle = "Floating Data Save";
-    dialog.Filter = floating_filter;
-    dialog.FilterIndex = 3;
-    dialog.Flags = save_dialog_flags;
-    dialog.InitDir = state_.current_path;
-    dialog.ShowSave();
-    if (dialog.FileName.empty()) return;
-    const std::string chosen = dialog.FileName;
+    const std::string chosen = ask_save_path("Floating Data Save", floating_filter, 3, state_.current_path);
+    if (chosen.empty()) return;
     state_.current_path = folder_of(chosen);
 
     scope.set_busy();

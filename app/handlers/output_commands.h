@@ -47,7 +47,10 @@ private:
     using file_writer = std::function<int32_t(const std::string&)>;
     bool run_checks(const std::string& title);
     bool synthesise(const std::string& title);
-        // Writes through the temporary file in the program's folder, copies it onto target and deletes it; on any
+    // Shows the save dialog over MultiDialog; returns the chosen path, empty after Cancel.
+    std::string ask_save_path(const char* dialog_title, const char* filter, int filter_index,
+                              const std::string& init_dir);
+    // Writes through the temporary file in the program's folder, copies it onto target and deletes it; on any
     // failure reports it and leaves no temporary file.
     bool write_through_temporary(const std::string& title, const std::string& target, const file_writer& write,
                                  bool events_after_write);
