@@ -168,7 +168,9 @@ TEST(qt_platform_test, save_dialog_shows_the_request_and_adds_no_extension)
     selected_filter = dialog.selectedNameFilter();
     title = dialog.windowTitle();
     directory = dialog.directory().absolutePath();
-    dialog.selectFile(QStringLiteral("wave"));
+    // Typed into the name box: selectFile leaves the box alone once it has the focus, and the dialog would
+    // then stay open.
+    if (auto* name_box = dialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))) name_box->setText("wave");
     static_cast<QDialog&>(dialog).accept();  // QFileDialog::accept is protected
   });
   MultiDialog.ShowSave();
