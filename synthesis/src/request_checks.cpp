@@ -2,15 +2,13 @@
 #include "request_checks.h"
 
 #include "bit_sources.h"
+#include "dl_channels.h"
 #include "ovsf_spreading.h"
 
 namespace synthesis {
 namespace {
 
 bool in_range(int value, int low, int high) { return value >= low && value <= high; }
-
-// A DPCH rate code: 1 (SF 512) to 8 (SF 4).
-bool rate_ok(int rate) { return in_range(rate, 1, 8); }
 
 bool code_ok(int code_no, int sf) { return in_range(code_no, 0, sf - 1); }
 
@@ -26,8 +24,11 @@ constexpr int rate_sf256 = 2;
 constexpr int rate_sf128 = 3;
 constexpr int rate_sf16 = 6;
 
-int check_common(const synth_params* request, const void* recs, int max_channels, const int32_t* sample_count,
-                 const iq_pair* iq_buffer, const iq_pair* ref_buffer, const double* work_area) {
+// The request's own fields, then every record it will read.
+template <class Rec>
+int check_request(const synth_params* request, const Rec* recs, int max_channels, bool (*record_ok)(const Rec&),
+                  const int32_t* sample_count, const iq_pair* iq_buffer, const iq_pair* ref_buffer,
+                  const double* work_area) {
   if (request == nullptr || sample_count == nullptr || iq_buffer == nullptr || work_area == nullptr) {
     return OMSILO_BAD_POINTER;
   }
@@ -38,21 +39,23 @@ int check_common(const synth_params* request, const void* recs, int max_channels
     return OMSILO_BAD_REQUEST;
   }
   if (request->channel_count > 0 && recs == nullptr) return OMSILO_BAD_POINTER;
+  for (int k = 0; k < request->channel_count; ++k) {
+    if (!record_ok(recs[k])) return OMSILO_BAD_CHANNEL;
+  }
   return OMSILO_OK;
 }
 
 }  // namespace
 
 bool dl_record_ok(const dl_channel_rec& rec) {
+  // The slot-format tables decide which rate codes a DPCH or SCCPCH may have; the other types ignore the code.
+  if (!dl_rate_has_entry(rec.type, rec.rate)) return false;
   switch (rec.type) {
     case 1:  // P-CPICH: power only
     case 2:  // SCH: power only
       return true;
     case 3:  // PCCPCH: fixed code, its data pattern
       return pattern_ok(rec.data, rec.seed);
-    case 4:  // SCCPCH: rate codes 0 and 1 carry no bits
-      return in_range(rec.rate, 2, 8) && code_ok(rec.no, spreading_factor_of(rec.rate)) && timing_ok(rec.timing) &&
-             pattern_ok(rec.data, rec.seed);
     case 5:  // PICH: fixed pattern at SF 256
       return code_ok(rec.no, spreading_factor_of(rate_sf256)) && timing_ok(rec.timing);
     case 6:  // HS-SCCH at SF 128
@@ -61,8 +64,9 @@ bool dl_record_ok(const dl_channel_rec& rec) {
     case 7:  // HS-PDSCH at SF 16
       return code_ok(rec.no, spreading_factor_of(rate_sf16)) && timing_ok(rec.timing) &&
              pattern_ok(rec.data, rec.seed);
+    case 4:   // SCCPCH
     default:  // DPCH, also for every type value outside 1..8
-      return rate_ok(rec.rate) && code_ok(rec.no, spreading_factor_of(rec.rate)) && timing_ok(rec.timing) &&
+      return code_ok(rec.no, spreading_factor_of(rec.rate)) && timing_ok(rec.timing) &&
              pattern_ok(rec.data, rec.seed);
   }
 }
@@ -80,24 +84,14 @@ bool ul_record_ok(const ul_channel_rec& rec) {
 
 int check_dl_request(const synth_params* request, const dl_channel_rec* recs, const int32_t* sample_count,
                      const iq_pair* iq_buffer, const iq_pair* ref_buffer, const double* work_area) {
-  const int result =
-      check_common(request, recs, max_dl_channels, sample_count, iq_buffer, ref_buffer, work_area);
-  if (result != OMSILO_OK) return result;
-  for (int k = 0; k < request->channel_count; ++k) {
-    if (!dl_record_ok(recs[k])) return OMSILO_BAD_CHANNEL;
-  }
-  return OMSILO_OK;
+  return check_request(request, recs, max_dl_channels, dl_record_ok, sample_count, iq_buffer, ref_buffer,
+                       work_area);
 }
 
 int check_ul_request(const synth_params* request, const ul_channel_rec* recs, const int32_t* sample_count,
                      const iq_pair* iq_buffer, const iq_pair* ref_buffer, const double* work_area) {
-  const int result =
-      check_common(request, recs, max_ul_channels, sample_count, iq_buffer, ref_buffer, work_area);
-  if (result != OMSILO_OK) return result;
-  for (int k = 0; k < request->channel_count; ++k) {
-    if (!ul_record_ok(recs[k])) return OMSILO_BAD_CHANNEL;
-  }
-  return OMSILO_OK;
+  return check_request(request, recs, max_ul_channels, ul_record_ok, sample_count, iq_buffer, ref_buffer,
+                       work_area);
 }
 
 }  // namespace synthesis
