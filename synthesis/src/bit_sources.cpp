@@ -1,6 +1,7 @@
 // Bit sources: PN9, PN15, PN20, PN23 of ITU-T O.150, PN19 (x^19 + x^5 + x^2 + x + 1) and constant patterns.
 #include "bit_sources.h"
 
+#include "vector_ops.h"
 #include "work_area.h"
 
 namespace synthesis {
@@ -84,14 +85,8 @@ int reverse_bits(int value, int n) {
   return result;
 }
 
-int fill_zero_bits(double* values, int count) {
-  for (int k = 0; k < count; ++k) values[k] = 1.0;
-  return 0;
-}
+int fill_zero_bits(double* values, int count) { return fill_real(values, 1.0, count); }
 
-int fill_one_bits(double* values, int count) {
-  for (int k = 0; k < count; ++k) values[k] = -1.0;
-  return 0;
-}
+int fill_one_bits(double* values, int count) { return fill_real(values, -1.0, count); }
 
 }  // namespace synthesis

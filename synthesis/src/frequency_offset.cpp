@@ -5,6 +5,7 @@
 #include <numbers>
 
 #include "parallel_chunks.h"
+#include "vector_ops.h"
 
 namespace synthesis {
 namespace {
@@ -30,10 +31,7 @@ void mix_range(const iq_pair* src, iq_pair* dst, double step_rad, double phase0_
 }  // namespace
 
 int rotate_phase(const iq_pair* src, iq_pair* dst, double angle_rad, int count) {
-  if (angle_rad == 0.0) {
-    for (int n = 0; n < count; ++n) dst[n] = src[n];
-    return 0;
-  }
+  if (angle_rad == 0.0) return copy_complex(src, dst, count);
   const double c = std::cos(angle_rad);
   const double s = std::sin(angle_rad);
   for (int n = 0; n < count; ++n) {

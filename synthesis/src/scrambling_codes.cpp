@@ -4,6 +4,7 @@
 #include <array>
 #include <cstdint>
 
+#include "vector_ops.h"
 #include "work_area.h"
 
 namespace synthesis {
@@ -146,10 +147,7 @@ int build_dl_scrambling(const synth_params& request, iq_pair* code) {
   make_gold_shift_matrices(matrices);
   make_dl_scrambling_code(code, request.scrambling_no, scrambling_chips, matrices, scratch_free());
   release_scratch(gold_matrices_doubles);
-  for (int k = 0; k < scrambling_chips; ++k) {
-    code[k].i *= scrambling_scale;
-    code[k].q *= scrambling_scale;
-  }
+  scale_complex(code, code, scrambling_scale, scrambling_chips);
   return 0;
 }
 
@@ -198,10 +196,7 @@ int build_ul_scrambling(const synth_params& request, iq_pair* code) {
     code[k].q = code[k].i * c2;
     code[k + 1].q = -(code[k + 1].i * c2);
   }
-  for (int k = 0; k < scrambling_chips; ++k) {
-    code[k].i *= scrambling_scale;
-    code[k].q *= scrambling_scale;
-  }
+  scale_complex(code, code, scrambling_scale, scrambling_chips);
   return scrambling_chips;
 }
 
