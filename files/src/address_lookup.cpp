@@ -7,11 +7,11 @@
 #include <sys/socket.h>
 
 #include "quimbel.h"
+#include "result_messages.h"
 
 namespace files {
 namespace {
 
-constexpr int32_t found = 0;
 constexpr int32_t not_found = 1;
 constexpr size_t caller_buffer_chars = 256;
 
@@ -33,7 +33,7 @@ extern "C" QUIMBEL_EXPORT int32_t Get_Host_Name(const char* ip_address, char* ho
     const size_t length = strnlen(name, caller_buffer_chars - 1);
     std::memcpy(host_name, name, length);
     host_name[length] = '\0';
-    return found;
+    return settings::result_success;
 }
 
 extern "C" QUIMBEL_EXPORT int32_t Get_IP_Address(const char* host_name, char* ip_address) {
@@ -50,7 +50,7 @@ extern "C" QUIMBEL_EXPORT int32_t Get_IP_Address(const char* host_name, char* ip
         std::memcpy(&address, a->ai_addr, sizeof address);
         const auto* b = reinterpret_cast<const unsigned char*>(&address.sin_addr.s_addr);
         std::snprintf(ip_address, caller_buffer_chars, "%d.%d.%d.%d", b[0], b[1], b[2], b[3]);
-        result = found;
+        result = settings::result_success;
         break;
     }
     freeaddrinfo(list);

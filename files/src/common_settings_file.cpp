@@ -6,13 +6,13 @@
 
 #include "output_file.h"
 #include "quimbel.h"
+#include "result_messages.h"
 #include "settings_text.h"
 
 namespace files {
 namespace {
 
 constexpr const char* common_magic = "3GPP_TORVEX_Common_Configuration_File";
-constexpr int32_t invalid_data = 3;
 
 // Copies a value with its terminating zero into a caller's 256-character buffer. A value never exceeds 253
 // characters, since a piece holds at most 255 and loses its key's ':' and its last character.
@@ -38,42 +38,41 @@ extern "C" QUIMBEL_EXPORT int32_t save_Common_Config(const char* file, const cha
                                                      const char* ip_address, int16_t output, int16_t addressing,
                                                      int16_t link, const char* folder) {
     using namespace files;
-    constexpr int32_t cannot_create = 6;
     try {
         output_file out(file);
-        if (!out.is_open()) return cannot_create;
+        if (!out.is_open()) return settings::result_cannot_create;
         std::string text = common_magic;
         text += "\nIP Address:";
         text += ip_address != nullptr ? ip_address : "";
         text += "\nHost Name:";
         text += host_name != nullptr ? host_name : "";
         text += '\n';
-        int32_t result = 0;
+        int32_t result = settings::result_success;
         if (output == 1 || output == 2) {
             text += output == 1 ? "Output:Local PC\n" : "Output:Remote Instrument\n";
         } else {
-            result = invalid_data;
+            result = settings::result_invalid_data;
         }
-        if (result == 0 && (addressing == 1 || addressing == 2)) {
+        if (result == settings::result_success && (addressing == 1 || addressing == 2)) {
             text += addressing == 1 ? "IP_HOSTNAME:IP\n" : "IP_HOSTNAME:HOSTNAME\n";
         } else {
-            result = invalid_data;
+            result = settings::result_invalid_data;
         }
-        if (result == 0 && (link == 0 || link == 1)) {
+        if (result == settings::result_success && (link == 0 || link == 1)) {
             text += link == 0 ? "ACTIVE_LINK:DOWNLINK\n" : "ACTIVE_LINK:UPLINK\n";
         } else {
-            result = invalid_data;
+            result = settings::result_invalid_data;
         }
-        if (result == 0) {
+        if (result == settings::result_success) {
             text += "CURRENT_PATH:";
             text += folder != nullptr ? folder : "";
             text += '\n';
         }
         out.write(text);
-        if (!out.commit()) return cannot_create;
+        if (!out.commit()) return settings::result_cannot_create;
         return result;
     } catch (...) {
-        return cannot_create;
+        return settings::result_cannot_create;
     }
 }
 
@@ -81,36 +80,36 @@ extern "C" QUIMBEL_EXPORT int32_t load_Common_Config(const char* file, char* hos
                                                      int16_t* output, int16_t* addressing, int16_t* link,
                                                      char* folder) {
     using namespace files;
-    constexpr int32_t empty_file = 1, invalid_file = 4, not_found = 5;
+    constexpr int32_t empty_file = 1;
     try {
         line_reader in(file);
-        if (!in.is_open()) return not_found;
+        if (!in.is_open()) return settings::result_file_not_found;
         std::string piece, value;
         if (!in.next(piece)) return empty_file;
-        if (piece != std::string(common_magic) + '\n') return invalid_file;
+        if (piece != std::string(common_magic) + '\n') return settings::result_invalid_file;
 
-        if (!in.next(piece) || !line_value(piece, value)) return invalid_data;
+        if (!in.next(piece) || !line_value(piece, value)) return settings::result_invalid_data;
         copy_out(ip_address, value);
-        if (!in.next(piece) || !line_value(piece, value)) return invalid_data;
+        if (!in.next(piece) || !line_value(piece, value)) return settings::result_invalid_data;
         copy_out(host_name, value);
-        if (!in.next(piece) || !line_value(piece, value)) return invalid_data;
-        if (!match_code(value, "Local PC", "Remote Instrument", output)) return invalid_data;
-        if (!in.next(piece) || !line_value(piece, value)) return invalid_data;
-        if (!match_code(value, "IP", "HOSTNAME", addressing)) return invalid_data;
+        if (!in.next(piece) || !line_value(piece, value)) return settings::result_invalid_data;
+        if (!match_code(value, "Local PC", "Remote Instrument", output)) return settings::result_invalid_data;
+        if (!in.next(piece) || !line_value(piece, value)) return settings::result_invalid_data;
+        if (!match_code(value, "IP", "HOSTNAME", addressing)) return settings::result_invalid_data;
 
         // A file without the link line counts as complete: downlink, folder unchanged.
         if (!in.next(piece) || !line_value(piece, value)) {
             if (link != nullptr) *link = 0;
-            return 0;
+            return settings::result_success;
         }
         int16_t shown = 0;
-        if (!match_code(value, "DOWNLINK", "UPLINK", &shown)) return invalid_data;
+        if (!match_code(value, "DOWNLINK", "UPLINK", &shown)) return settings::result_invalid_data;
         if (link != nullptr) *link = static_cast<int16_t>(shown - 1);
 
-        if (!in.next(piece) || !line_value(piece, value)) return invalid_data;
+        if (!in.next(piece) || !line_value(piece, value)) return settings::result_invalid_data;
         copy_out(folder, value);
-        return 0;
+        return settings::result_success;
     } catch (...) {
-        return invalid_data;
+        return settings::result_invalid_data;
     }
 }

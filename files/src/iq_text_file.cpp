@@ -11,6 +11,7 @@
 #include "number_format.h"
 #include "output_file.h"
 #include "quimbel.h"
+#include "result_messages.h"
 
 namespace files {
 namespace {
@@ -94,14 +95,13 @@ unsigned text_threads() { return std::clamp(std::thread::hardware_concurrency(),
 
 extern "C" QUIMBEL_EXPORT int32_t save_ASCII_data_file(const char* file, const iq_pair* samples, int32_t count) {
     using namespace files;
-    constexpr int32_t cannot_create = 6;
     try {
-        if (count > 0 && samples == nullptr) return cannot_create;
+        if (count > 0 && samples == nullptr) return settings::result_cannot_create;
         output_file out(file);
-        if (!out.is_open()) return cannot_create;
+        if (!out.is_open()) return settings::result_cannot_create;
         write_iq_text(out, samples, count, text_threads());
-        return out.commit() ? 0 : cannot_create;
+        return out.commit() ? settings::result_success : settings::result_cannot_create;
     } catch (...) {
-        return cannot_create;
+        return settings::result_cannot_create;
     }
 }

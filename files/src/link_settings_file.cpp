@@ -7,6 +7,7 @@
 #include "number_format.h"
 #include "output_file.h"
 #include "quimbel.h"
+#include "result_messages.h"
 #include "settings_text.h"
 
 namespace files {
@@ -130,11 +131,10 @@ void store_value(const field_line& line, const std::string& text) {
 extern "C" QUIMBEL_EXPORT int32_t save_Config(const char* file, const settings_rec* settings, int16_t link,
                                               int16_t tab) {
     using namespace files;
-    constexpr int32_t cannot_create = 6;
     try {
-        if (settings == nullptr) return cannot_create;
+        if (settings == nullptr) return settings::result_cannot_create;
         output_file out(file);
-        if (!out.is_open()) return cannot_create;
+        if (!out.is_open()) return settings::result_cannot_create;
         std::string text = link == 1 ? uplink_magic : downlink_magic;
         text += '\n';
         // The writer only reads through the field pointers.
@@ -151,28 +151,29 @@ extern "C" QUIMBEL_EXPORT int32_t save_Config(const char* file, const settings_r
             text += '\n';
         }
         out.write(text);
-        if (!out.commit()) return cannot_create;
-        return tab_known ? 0 : 3;
+        if (!out.commit()) return settings::result_cannot_create;
+        return tab_known ? settings::result_success : settings::result_invalid_data;
     } catch (...) {
-        return cannot_create;
+        return settings::result_cannot_create;
     }
 }
 
 extern "C" QUIMBEL_EXPORT int32_t load_Config(const char* file, settings_rec* settings, int16_t link,
                                               int16_t* tab) {
     using namespace files;
-    constexpr int32_t invalid_data = 3, invalid_file = 4, not_found = 5;
     try {
         line_reader in(file);
-        if (!in.is_open() || settings == nullptr) return not_found;
+        if (!in.is_open() || settings == nullptr) return settings::result_file_not_found;
         std::string piece;
         // An empty file is no settings file of either link.
-        if (!in.next(piece)) return invalid_file;
-        if (piece != std::string(link == 1 ? uplink_magic : downlink_magic) + '\n') return invalid_file;
+        if (!in.next(piece)) return settings::result_invalid_file;
+        if (piece != std::string(link == 1 ? uplink_magic : downlink_magic) + '\n') {
+            return settings::result_invalid_file;
+        }
 
         std::string text;
         for (const field_line& line : link_fields(*settings, link)) {
-            if (!in.next(piece) || !text_after_colon(piece, text)) return invalid_data;
+            if (!in.next(piece) || !text_after_colon(piece, text)) return settings::result_invalid_data;
             store_value(line, text);
         }
         int16_t page = 0;
@@ -181,11 +182,11 @@ extern "C" QUIMBEL_EXPORT int32_t load_Config(const char* file, settings_rec* se
             for (int16_t p = 0; p < 3; ++p) {
                 if (text == tab_words[p]) page = p;
             }
-            if (page < 0) return invalid_data;
+            if (page < 0) return settings::result_invalid_data;
         }
         if (tab != nullptr) *tab = page;
-        return 0;
+        return settings::result_success;
     } catch (...) {
-        return invalid_data;
+        return settings::result_invalid_data;
     }
 }

@@ -7,6 +7,7 @@
 #include "number_format.h"
 #include "output_file.h"
 #include "quimbel.h"
+#include "result_messages.h"
 #include "waveform_codes.h"
 
 namespace files {
@@ -100,18 +101,17 @@ extern "C" QUIMBEL_EXPORT int32_t save_AWG_data_file(
     int32_t marker1_width, int32_t marker1_rest, int32_t marker1_polarity, int32_t marker2_mode,
     int32_t marker2_start, int32_t marker2_width, int32_t marker2_rest, int32_t marker2_polarity) {
     using namespace files;
-    constexpr int32_t cannot_create = 6;
     try {
         if (count < 0) count = 0;
         if (padding < 0) padding = 0;
-        if (count > 0 && samples == nullptr) return cannot_create;
+        if (count > 0 && samples == nullptr) return settings::result_cannot_create;
 
         std::tm now{};
         const std::time_t t = std::time(nullptr);
         localtime_r(&t, &now);
 
         output_file out(file);
-        if (!out.is_open()) return cannot_create;
+        if (!out.is_open()) return settings::result_cannot_create;
 
         const int64_t data_bytes = 8 * (int64_t{count} + padding);
         out.write(waveform_header(now, crest_i, crest_q, crest_iq, sampling_freq_hz, data_bytes,
@@ -134,8 +134,8 @@ extern "C" QUIMBEL_EXPORT int32_t save_AWG_data_file(
             out.advance(8);
         }
         out.write("}", 1);
-        return out.commit() ? 0 : cannot_create;
+        return out.commit() ? settings::result_success : settings::result_cannot_create;
     } catch (...) {
-        return cannot_create;
+        return settings::result_cannot_create;
     }
 }
