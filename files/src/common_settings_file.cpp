@@ -47,30 +47,21 @@ extern "C" QUIMBEL_EXPORT int32_t save_Common_Config(const char* file, const cha
         text += "\nHost Name:";
         text += host_name != nullptr ? host_name : "";
         text += '\n';
-        int32_t result = settings::result_success;
-        if (output == 1 || output == 2) {
-            text += output == 1 ? "Output:Local PC\n" : "Output:Remote Instrument\n";
-        } else {
-            result = settings::result_invalid_data;
-        }
-        if (result == settings::result_success && (addressing == 1 || addressing == 2)) {
-            text += addressing == 1 ? "IP_HOSTNAME:IP\n" : "IP_HOSTNAME:HOSTNAME\n";
-        } else {
-            result = settings::result_invalid_data;
-        }
-        if (result == settings::result_success && (link == 0 || link == 1)) {
-            text += link == 0 ? "ACTIVE_LINK:DOWNLINK\n" : "ACTIVE_LINK:UPLINK\n";
-        } else {
-            result = settings::result_invalid_data;
-        }
-        if (result == settings::result_success) {
-            text += "CURRENT_PATH:";
-            text += folder != nullptr ? folder : "";
-            text += '\n';
-        }
-        out.write(text);
-        if (!out.commit()) return settings::result_cannot_create;
-        return result;
+        // A code out of range ends the file after the lines before it.
+        const auto finish = [&](int32_t result) {
+            out.write(text);
+            return out.commit() ? result : settings::result_cannot_create;
+        };
+        if (output != 1 && output != 2) return finish(settings::result_invalid_data);
+        text += output == 1 ? "Output:Local PC\n" : "Output:Remote Instrument\n";
+        if (addressing != 1 && addressing != 2) return finish(settings::result_invalid_data);
+        text += addressing == 1 ? "IP_HOSTNAME:IP\n" : "IP_HOSTNAME:HOSTNAME\n";
+        if (link != 0 && link != 1) return finish(settings::result_invalid_data);
+        text += link == 0 ? "ACTIVE_LINK:DOWNLINK\n" : "ACTIVE_LINK:UPLINK\n";
+        text += "CURRENT_PATH:";
+        text += folder != nullptr ? folder : "";
+        text += '\n';
+        return finish(settings::result_success);
     } catch (...) {
         return settings::result_cannot_create;
     }
