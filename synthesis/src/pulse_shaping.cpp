@@ -153,9 +153,10 @@ void interpolate_chip_range(const iq_pair* padded, iq_pair* out, const double* p
 }
 
 int interpolate_fir_fast(const iq_pair* padded, iq_pair* out, const double* phase_taps, int outputs, int span,
-                         int os) {
-  run_in_chunks(outputs / os, chunk_chips, [=](int begin, int end) {
+                         int os, const sample_shift& shift) {
+  run_in_chunks(outputs / os, chunk_chips, [=, &shift](int begin, int end) {
     interpolate_chip_range(padded, out, phase_taps, begin, end, span, os);
+    shift_samples(shift, out, begin * os, end * os);
   });
   return 0;
 }
@@ -200,11 +201,7 @@ int shape(const synth_params& request, const iq_pair* chips, iq_pair* out, iq_pa
       padded[m] = chips[c];
     }
   }
-  const int span = g.span;
-  run_in_chunks(count, chunk_chips, [&shift, padded, out, phase_taps, span, os](int begin, int end) {
-    interpolate_chip_range(padded, out, phase_taps, begin, end, span, os);
-    shift_samples(shift, out, begin * os, end * os);
-  });
+  interpolate_fir_fast(padded, out, phase_taps, os * count, g.span, os, shift);
 
   release_scratch(padded_doubles);
   release_scratch(tap_doubles);

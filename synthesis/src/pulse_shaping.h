@@ -2,6 +2,7 @@
 // oversampling, and the chip-rate reference copy.
 #pragma once
 
+#include "frequency_offset.h"
 #include "omsilo.h"
 
 namespace synthesis {
@@ -60,8 +61,10 @@ int make_phase_taps(const double* taps, double* phase_taps, int span, int os);
 void interpolate_chip_range(const iq_pair* padded, iq_pair* out, const double* phase_taps, int first_chip,
                             int end_chip, int span, int os);
 
-// interpolate_chip_range over all count chips, split over the worker threads by chip ranges. Returns 0.
+// interpolate_chip_range over all outputs / os chips, split over the worker threads by chip ranges, each range
+// frequency-shifted by shift_samples right after it is filtered (nothing more when shift is not active).
+// Returns 0.
 int interpolate_fir_fast(const iq_pair* padded, iq_pair* out, const double* phase_taps, int outputs, int span,
-                         int os);
+                         int os, const sample_shift& shift);
 
 }  // namespace synthesis

@@ -231,7 +231,8 @@ TEST(Interpolation, FastPathsEqualThePlainLoopBitForBit) {
         }
       }
       got.assign(outputs, iq_pair{});
-      interpolate_fir_fast(padded.data(), got.data(), phase_taps.data(), static_cast<int>(outputs), g.span, s.os);
+      interpolate_fir_fast(padded.data(), got.data(), phase_taps.data(), static_cast<int>(outputs), g.span, s.os,
+                           sample_shift{});
       EXPECT_TRUE(same_bits(got.data(), want.data(), outputs));
     }
   }
