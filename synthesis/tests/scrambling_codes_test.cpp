@@ -5,10 +5,10 @@
 
 #include <cmath>
 #include <cstdint>
-#include <limits>
 #include <vector>
 
 #include "work_area.h"
+#include "work_area_fixture.h"
 
 namespace synthesis {
 namespace {
@@ -16,13 +16,8 @@ namespace {
 constexpr int frame = 38'400;
 constexpr double s = 0.7071067811865476;
 
-class ScramblingCodes : public ::testing::Test {
+class ScramblingCodes : public work_area_test {
  protected:
-  void SetUp() override {
-    work_.assign(work_area_doubles, std::numeric_limits<double>::quiet_NaN());
-    partition_work_area(work_.data());
-  }
-
   std::vector<iq_pair> build(bool downlink, int n) {
     synth_params request{};
     request.scrambling_no = n;
@@ -32,8 +27,6 @@ class ScramblingCodes : public ::testing::Test {
     EXPECT_EQ(scratch_top, 0);
     return std::vector<iq_pair>(scrambling_code, scrambling_code + frame);
   }
-
-  std::vector<double> work_;
 };
 
 // The whole period (2^18 - 1) of the downlink x and y m-sequences, one bit per element (TS 25.213, 5.2.2).
