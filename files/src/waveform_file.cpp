@@ -1,6 +1,7 @@
 // The instrument waveform file: brace-delimited header records, then the samples as little-endian 32-bit
 // offset-binary codes of the 14-bit range (centre 8192).
 #include <cmath>
+#include <cstdint>
 #include <ctime>
 #include <string>
 
@@ -8,10 +9,48 @@
 #include "output_file.h"
 #include "quimbel.h"
 #include "result_messages.h"
-#include "waveform_codes.h"
 
 namespace files {
 namespace {
+
+constexpr int32_t waveform_centre_code = 8192;
+
+// The code of v: v / peak x 8191 + 8192 truncated toward zero, 1 to 16383 for every finite v within the peak.
+// A value that is not a number (or infinite, which makes the peak infinite) gives the centre code.
+int32_t waveform_code(double v, double peak) {
+    const double x = v / peak * 8191.0 + 8192.0;
+    if (!(x >= 0.0 && x < 16384.0)) return waveform_centre_code;
+    return static_cast<int32_t>(x);
+}
+
+void store_le32(unsigned char* out, int32_t code) {
+    const auto u = static_cast<uint32_t>(code);
+    out[0] = static_cast<unsigned char>(u);
+    out[1] = static_cast<unsigned char>(u >> 8);
+    out[2] = static_cast<unsigned char>(u >> 16);
+    out[3] = static_cast<unsigned char>(u >> 24);
+}
+
+// The largest |I| or |Q| over count pairs, plus 1e-12 so that silence divides safely.
+double waveform_peak(const iq_pair* samples, int32_t count) {
+    double peak = 0.0;
+    for (int32_t n = 0; n < count; ++n) {
+        const double a = std::fabs(samples[n].i);
+        const double b = std::fabs(samples[n].q);
+        if (a > peak) peak = a;
+        if (b > peak) peak = b;
+    }
+    return peak + 1e-12;
+}
+
+// Writes the two codes of each of count pairs, 8 bytes per pair.
+void encode_codes(const iq_pair* samples, int32_t count, double peak, unsigned char* out) {
+    for (int32_t n = 0; n < count; ++n) {
+        store_le32(out, waveform_code(samples[n].i, peak));
+        store_le32(out + 4, waveform_code(samples[n].q, peak));
+        out += 8;
+    }
+}
 
 struct marker_args {
     int32_t mode;  // 1 off, 2 positive, 3 negative
@@ -73,26 +112,6 @@ std::string waveform_header(const std::tm& now, double crest_i, double crest_q, 
 }
 
 }  // namespace
-
-double waveform_peak(const iq_pair* samples, int32_t count) {
-    double peak = 0.0;
-    for (int32_t n = 0; n < count; ++n) {
-        const double a = std::fabs(samples[n].i);
-        const double b = std::fabs(samples[n].q);
-        if (a > peak) peak = a;
-        if (b > peak) peak = b;
-    }
-    return peak + 1e-12;
-}
-
-void encode_codes(const iq_pair* samples, int32_t count, double peak, unsigned char* out) {
-    for (int32_t n = 0; n < count; ++n) {
-        store_le32(out, waveform_code(samples[n].i, peak));
-        store_le32(out + 4, waveform_code(samples[n].q, peak));
-        out += 8;
-    }
-}
-
 }  // namespace files
 
 extern "C" QUIMBEL_EXPORT int32_t save_AWG_data_file(
