@@ -46,15 +46,26 @@ private:
     std::string dir_, path_;
 };
 
-void BM_save_ASCII_data_file(benchmark::State& state) {
-    const auto& s = largest_signal();
-    const temp_path file("largest.txt");
+// Times write(path) once per iteration and deletes the file between runs, outside the timing.
+template <typename Write>
+void time_writer(benchmark::State& state, const char* name, Write write) {
+    const temp_path file(name);
     for (auto _ : state) {
-        if (save_ASCII_data_file(file.c_str(), s.data(), largest_pairs) != 0) state.SkipWithError("write failed");
+        if (write(file.c_str()) != 0) {
+            state.SkipWithError("write failed");
+            break;
+        }
         state.PauseTiming();
         file.remove();
         state.ResumeTiming();
     }
+}
+
+void BM_save_ASCII_data_file(benchmark::State& state) {
+    const auto& s = largest_signal();
+    time_writer(state, "largest.txt", [&](const char* path) {
+        return save_ASCII_data_file(path, s.data(), largest_pairs);
+    });
     state.SetItemsProcessed(state.iterations() * largest_pairs);
     state.SetBytesProcessed(state.iterations() * int64_t{largest_pairs} * 46);
 }
@@ -101,16 +112,10 @@ BENCHMARK(BM_format_iq_lines)->Unit(benchmark::kMillisecond);
 
 void BM_save_AWG_data_file(benchmark::State& state) {
     const auto& s = largest_signal();
-    const temp_path file("largest.zqf");
-    for (auto _ : state) {
-        if (save_AWG_data_file(file.c_str(), s.data(), 1.0, 2.0, 3.0, 192e6, largest_pairs, 0, 2, 0, 100, 7'679'900,
-                               1, 1, 0, 0, 0, 0) != 0) {
-            state.SkipWithError("write failed");
-        }
-        state.PauseTiming();
-        file.remove();
-        state.ResumeTiming();
-    }
+    time_writer(state, "largest.zqf", [&](const char* path) {
+        return save_AWG_data_file(path, s.data(), 1.0, 2.0, 3.0, 192e6, largest_pairs, 0, 2, 0, 100, 7'679'900, 1, 1,
+                                  0, 0, 0, 0);
+    });
     state.SetItemsProcessed(state.iterations() * largest_pairs);
     state.SetBytesProcessed(state.iterations() * int64_t{largest_pairs} * 8);
 }
