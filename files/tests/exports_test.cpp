@@ -4,7 +4,10 @@
 
 #include <cstring>
 #include <string>
+#include <type_traits>
 
+#include "number_format.h"
+#include "output_file.h"
 #include "quimbel.h"
 #include "test_folder.h"
 
@@ -54,6 +57,10 @@ TEST_F(SharedLibrary, ExportsTheNineEntryPointsByName) {
 }
 
 TEST_F(SharedLibrary, HidesEverythingElse) {
+    // The names looked up are the mangled forms of these declarations; pinning them keeps the look-ups from
+    // passing only because a changed signature changed the name.
+    static_assert(std::is_same_v<decltype(&files::format_exponent), char* (*)(double, int, bool, char*)>);
+    static_assert(std::is_same_v<decltype(&files::output_file::commit), bool (files::output_file::*)()>);
     EXPECT_EQ(dlsym(handle_, "_ZN5files15format_exponentEdibPc"), nullptr);
     EXPECT_EQ(dlsym(handle_, "_ZN5files11output_file6commitEv"), nullptr);
 }
