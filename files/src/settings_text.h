@@ -1,5 +1,5 @@
-// Reading and writing the line-oriented settings files: lines read in pieces as a 256-character fgets buffer
-// on a text-mode stream sees them, and the value conversions of the readers.
+// Reading the line-oriented settings files: lines read in pieces as a 256-character fgets buffer on a
+// text-mode stream sees them, and the value conversions of the readers. The writers go through output_file.h.
 #pragma once
 
 #include <cstdint>
