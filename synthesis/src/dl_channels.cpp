@@ -10,17 +10,6 @@
 namespace synthesis {
 namespace {
 
-constexpr int type_cpich = 1;
-constexpr int type_sch = 2;
-constexpr int type_pccpch = 3;
-constexpr int type_sccpch = 4;
-constexpr int type_pich = 5;
-constexpr int type_hs_scch = 6;
-constexpr int type_hs_pdsch = 7;
-
-constexpr int rate_sf256 = 2;
-constexpr int rate_sf128 = 3;
-constexpr int rate_sf16 = 6;
 constexpr int qpsk = 1;
 
 constexpr int values_per_slot_sf256 = 20;        // 10 QPSK symbols of 256 chips
@@ -133,14 +122,14 @@ const dl_slot_format* dpch_slot_format(int rate_code) {
 
 bool dl_rate_has_entry(int type, int rate_code) {
   switch (type) {
-    case type_cpich:
-    case type_sch:
-    case type_pccpch:
-    case type_pich:
-    case type_hs_scch:
-    case type_hs_pdsch:
+    case dl_type_p_cpich:
+    case dl_type_sch:
+    case dl_type_pccpch:
+    case dl_type_pich:
+    case dl_type_hs_scch:
+    case dl_type_hs_pdsch:
       return true;
-    case type_sccpch: {
+    case dl_type_sccpch: {
       const dl_slot_format* const f = sccpch_slot_format(rate_code);
       return f != nullptr && slot_values(*f) != 0;
     }

@@ -6,6 +6,15 @@
 
 namespace synthesis {
 
+// Channel type codes of dl_channel_rec; 8 and every value outside 1..7 is a DPCH.
+constexpr int dl_type_p_cpich = 1;
+constexpr int dl_type_sch = 2;
+constexpr int dl_type_pccpch = 3;
+constexpr int dl_type_sccpch = 4;
+constexpr int dl_type_pich = 5;
+constexpr int dl_type_hs_scch = 6;
+constexpr int dl_type_hs_pdsch = 7;
+
 // Each builder reads signal_length (F) from the request and the fields of rec its type uses, writes
 // 38,400 x F chips into channel_buffer from its first element, leaves scratch_top as it found it and returns 0.
 // A DPCH or SCCPCH whose rate code gives slots of no bit values (SCCPCH 0 and 1, DPCH 0, or a rate code

@@ -9,6 +9,11 @@ namespace synthesis {
 // Spreading factor of rate code r: 512 / 2^(r-1) for r = 1..8, 256 for every other value.
 int spreading_factor_of(int rate_code);
 
+// Rate codes of the channels spread at a fixed factor.
+constexpr int rate_sf256 = 2;
+constexpr int rate_sf128 = 3;
+constexpr int rate_sf16 = 6;
+
 // Amplitude of a channel of power_db: 10^(0.05 power_db) x 0.7071067811865476, the power first.
 double channel_amplitude(double power_db);
 

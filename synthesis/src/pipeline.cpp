@@ -15,24 +15,22 @@
 namespace synthesis {
 namespace {
 
-constexpr int type_sch = 2;
-
 void build_dl_channel(const synth_params& request, const dl_channel_rec& rec) {
   switch (rec.type) {
-    case 1: build_cpich(request, rec); break;
-    case 3: build_pccpch(request, rec); break;
-    case 4: build_sccpch(request, rec); break;
-    case 5: build_pich(request, rec); break;
-    case 6: build_hs_scch(request, rec); break;
-    case 7: build_hs_pdsch(request, rec); break;
+    case dl_type_p_cpich: build_cpich(request, rec); break;
+    case dl_type_pccpch: build_pccpch(request, rec); break;
+    case dl_type_sccpch: build_sccpch(request, rec); break;
+    case dl_type_pich: build_pich(request, rec); break;
+    case dl_type_hs_scch: build_hs_scch(request, rec); break;
+    case dl_type_hs_pdsch: build_hs_pdsch(request, rec); break;
     default: build_dl_dpch(request, rec); break;
   }
 }
 
 void build_ul_channel(const synth_params& request, const ul_channel_rec& rec) {
   switch (rec.type) {
-    case 2: build_hs_dpcch(request, rec); break;
-    case 3: build_ul_dpdch(request, rec); break;
+    case ul_type_hs_dpcch: build_hs_dpcch(request, rec); break;
+    case ul_type_dpdch: build_ul_dpdch(request, rec); break;
     default: build_ul_dpcch(request, rec); break;
   }
 }
@@ -70,7 +68,7 @@ extern "C" int32_t tg_omsilo_bs(const synth_params* request, const dl_channel_re
 
   fill_complex(sum_buffer, 0.0, 0.0, n);
   for (int k = 0; k < params.channel_count; ++k) {
-    if (dl_channel_recs[k].type == type_sch) continue;
+    if (dl_channel_recs[k].type == dl_type_sch) continue;
     build_dl_channel(params, dl_channel_recs[k]);
     add_complex(sum_buffer, channel_buffer, sum_buffer, n);
   }
@@ -78,7 +76,7 @@ extern "C" int32_t tg_omsilo_bs(const synth_params* request, const dl_channel_re
   scramble_frames(params.signal_length);
   // The synchronisation channel is added after scrambling and is never scrambled (3GPP TS 25.213, 5.2.3).
   for (int k = 0; k < params.channel_count; ++k) {
-    if (dl_channel_recs[k].type != type_sch) continue;
+    if (dl_channel_recs[k].type != dl_type_sch) continue;
     build_sch(params, dl_channel_recs[k]);
     add_complex(sum_buffer, channel_buffer, sum_buffer, n);
   }

@@ -4,6 +4,7 @@
 #include "bit_sources.h"
 #include "dl_channels.h"
 #include "ovsf_spreading.h"
+#include "ul_channels.h"
 
 namespace synthesis {
 namespace {
@@ -19,10 +20,6 @@ bool pattern_ok(int data, int seed) {
   const int order = pn_order_of(data);
   return order == 0 || in_range(seed, 1, (1 << order) - 1);
 }
-
-constexpr int rate_sf256 = 2;
-constexpr int rate_sf128 = 3;
-constexpr int rate_sf16 = 6;
 
 // The request's own fields, then every record it will read.
 template <class Rec>
@@ -51,21 +48,21 @@ bool dl_record_ok(const dl_channel_rec& rec) {
   // The slot-format tables decide which rate codes a DPCH or SCCPCH may have; the other types ignore the code.
   if (!dl_rate_has_entry(rec.type, rec.rate)) return false;
   switch (rec.type) {
-    case 1:  // P-CPICH: power only
-    case 2:  // SCH: power only
+    case dl_type_p_cpich:  // power only
+    case dl_type_sch:
       return true;
-    case 3:  // PCCPCH: fixed code, its data pattern
+    case dl_type_pccpch:  // fixed code, its data pattern
       return pattern_ok(rec.data, rec.seed);
-    case 5:  // PICH: fixed pattern at SF 256
+    case dl_type_pich:  // fixed pattern
       return code_ok(rec.no, spreading_factor_of(rate_sf256)) && timing_ok(rec.timing);
-    case 6:  // HS-SCCH at SF 128
+    case dl_type_hs_scch:
       return code_ok(rec.no, spreading_factor_of(rate_sf128)) && timing_ok(rec.timing) &&
              pattern_ok(rec.data, rec.seed);
-    case 7:  // HS-PDSCH at SF 16
+    case dl_type_hs_pdsch:
       return code_ok(rec.no, spreading_factor_of(rate_sf16)) && timing_ok(rec.timing) &&
              pattern_ok(rec.data, rec.seed);
-    case 4:   // SCCPCH
-    default:  // DPCH, also for every type value outside 1..8
+    case dl_type_sccpch:
+    default:  // DPCH, also for every type value outside 1..7
       return code_ok(rec.no, spreading_factor_of(rec.rate)) && timing_ok(rec.timing) &&
              pattern_ok(rec.data, rec.seed);
   }
@@ -73,9 +70,9 @@ bool dl_record_ok(const dl_channel_rec& rec) {
 
 bool ul_record_ok(const ul_channel_rec& rec) {
   switch (rec.type) {
-    case 2:  // HS-DPCCH at SF 256, fixed fields
+    case ul_type_hs_dpcch:  // fixed fields
       return code_ok(rec.no, spreading_factor_of(rate_sf256));
-    case 3:  // DPDCH: a rate code outside 1..8 spreads at SF 256, so every rate code is valid
+    case ul_type_dpdch:  // a rate code outside 1..8 spreads at SF 256, so every rate code is valid
       return code_ok(rec.no, spreading_factor_of(rec.rate)) && pattern_ok(rec.data, rec.seed);
     default:  // DPCCH, also for every type value other than 2 and 3: power only
       return true;

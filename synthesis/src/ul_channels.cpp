@@ -17,7 +17,6 @@ constexpr int dpcch_slot_bits = dpcch_pilot_bits + dpcch_tfci_bits + dpcch_tpc_b
 constexpr int ack_bits = 10;
 constexpr int cqi_bits = 20;
 constexpr int subframes_per_frame = 5;
-constexpr int rate_sf256 = 2;
 constexpr int branch_q = 2;
 
 // Uplink DPCCH pilot bits for Npilot = 6, slots 0..14 (3GPP TS 25.211, table 3).

@@ -6,6 +6,10 @@
 
 namespace synthesis {
 
+// Channel type codes of ul_channel_rec; 1 and every value other than 2 and 3 is a DPCCH.
+constexpr int ul_type_hs_dpcch = 2;
+constexpr int ul_type_dpdch = 3;
+
 // Each builder reads signal_length (F) from the request and the fields of rec its type uses, writes
 // 38,400 x F chips into channel_buffer from its first element, leaves scratch_top as it found it and returns 0.
 int build_ul_dpcch(const synth_params& request, const ul_channel_rec& rec);
