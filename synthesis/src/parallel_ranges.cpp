@@ -102,7 +102,7 @@ void worker_main(team_state* team) {
 }
 
 void run_on_team(team_state& team, int n, int parts, range_body body, void* context) {
-    team.body = body;
+  team.body = body;
   team.context = context;
   team.n = n;
   team.unfinished.store(parts, std::memory_order_relaxed);
