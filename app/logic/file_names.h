@@ -1,5 +1,5 @@
-// File names used by the waveform output commands: extension change, the remembered folder and the
-// temporary file in the program's folder. POSIX paths: '/' separates folders.
+// File names used by the waveform output commands and the file dialogs: extension change, the remembered
+// folder, the file title and the temporary file in the program's folder. POSIX paths: '/' separates folders.
 #pragma once
 
 #include <string>

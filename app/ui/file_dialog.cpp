@@ -1,4 +1,4 @@
-// Filter conversion and file titles for the file dialog.
+// Filter conversion for the file dialog.
 #include "ui/file_dialog.h"
 
 #include <algorithm>
@@ -25,12 +25,6 @@ std::vector<std::string> qt_name_filters(const std::string& filter)
     filters.push_back(parts[i] + " (" + pattern + ")");
   }
   return filters;
-}
-
-std::string file_title_of(const std::string& path)
-{
-  const auto slash = path.find_last_of('/');
-  return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
 }  // namespace app::ui

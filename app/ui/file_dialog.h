@@ -26,7 +26,4 @@ class common_dialog : public file_dialog_state {
 // separated by blanks; a description without a pattern after it gets "*". An empty list gives no entry.
 std::vector<std::string> qt_name_filters(const std::string& filter);
 
-// The name without its folder: what follows the last '/'.
-std::string file_title_of(const std::string& path);
-
 }  // namespace app::ui

@@ -14,6 +14,7 @@
 #include <QWidget>
 #include <cstdlib>
 
+#include "logic/file_names.h"
 #include "ui/file_dialog.h"
 #include "ui/system_operations.h"
 
@@ -93,7 +94,7 @@ void qt_platform::show_file_dialog(file_dialog_state& dialog, file_dialog_kind k
     return;
   }
   dialog.FileName = QDir::toNativeSeparators(box.selectedFiles().first()).toStdString();
-  dialog.FileTitle = file_title_of(dialog.FileName);
+  dialog.FileTitle = app::file_title_of(dialog.FileName);
   const int index = filters.indexOf(box.selectedNameFilter());
   if (index >= 0) dialog.FilterIndex = index + 1;
 }

@@ -5,7 +5,7 @@
 #include <QPointer>
 #include <QWidget>
 
-#include "ui/file_dialog.h"
+#include "logic/file_names.h"
 #include "ui/system_operations.h"
 
 namespace app::ui {
@@ -30,7 +30,7 @@ void scripted_platform::show_file_dialog(file_dialog_state& dialog, file_dialog_
     file_answers_.pop_front();
   }
   dialog.FileName = path;
-  dialog.FileTitle = path.empty() ? std::string() : file_title_of(path);
+  dialog.FileTitle = path.empty() ? std::string() : app::file_title_of(path);
 }
 
 void scripted_platform::critical_message(const std::string& prompt, const std::string& caption)
