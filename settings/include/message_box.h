@@ -21,6 +21,5 @@ public:
 // Installs the box that Show_Error_Message and Log10 use; the program sets it once at start-up. The object must
 // outlive every later call; nullptr removes it, and the routines then write their prompt to stderr instead.
 void set_message_box(message_box* box);
-message_box* current_message_box();
 
 }  // namespace settings

@@ -29,8 +29,6 @@ message_box* installed_box = nullptr;
 
 void set_message_box(message_box* box) { installed_box = box; }
 
-message_box* current_message_box() { return installed_box; }
-
 const char* error_message(int code) {
     if (code < 1 || code > static_cast<int>(messages.size())) return nullptr;
     return messages[static_cast<std::size_t>(code - 1)];
