@@ -16,12 +16,12 @@
 
 namespace {
 
-constexpr int chips_per_frame = 38'400;
+using settings::chips_per_frame;
 
 // 128 DPCH rows at spreading factor 256 with distinct codes (so no conflict) and spread timing offsets.
 void set_largest_downlink(settings_rec& s)
 {
-    link_general_rec& g = s.general[0];
+    link_general_rec& g = s.general[settings::link_downlink];
     g.over_sample = 50;
     g.signal_length = 4;
     g.filter_len = 100;
@@ -29,26 +29,28 @@ void set_largest_downlink(settings_rec& s)
     g.freq_error = 1.0;
     dl_section_rec& d = s.downlink;
     d.data_num = 50 * chips_per_frame * 4;
-    d.sample_rate = 50 * 3'840'000.0;
+    d.sample_rate = 50 * settings::chip_rate_hz;
     for (auto& row : d.channel) {
-        row.stat = 1;
+        row.stat = settings::state_off;
         row.orth = 1;
     }
-    for (int i = 0; i < 128; ++i) {
-        dl_channel_setting& row = d.channel[25 + i];
+    const int first_dpch_row = settings::dl_channel_groups[settings::dl_type_dpch - 1].first_row;
+    constexpr int channels = settings::max_dl_request_channels;
+    for (int i = 0; i < channels; ++i) {
+        dl_channel_setting& row = d.channel[first_dpch_row + i];
         row.rate = 2;
         row.no = static_cast<int16_t>(i + 1);
         row.timing = static_cast<int16_t>(i % 150);
         row.data = 1;
         row.seed = 1 + i;
         row.power = -21.0;
-        row.stat = 2;
-        d.channel_index[i] = static_cast<int16_t>(25 + i);
+        row.stat = settings::state_on;
+        d.channel_index[i] = static_cast<int16_t>(first_dpch_row + i);
     }
-    for (int i = 128; i < 153; ++i) d.channel_index[i] = -1;
-    d.channel_type[0].state = 1;  // P-CPICH off
-    d.channel_type[7] = {2, 128};
-    d.total_multiples = 128;
+    for (int i = channels; i < settings::dl_row_count; ++i) d.channel_index[i] = -1;
+    d.channel_type[settings::dl_type_p_cpich - 1].state = settings::state_off;
+    d.channel_type[settings::dl_type_dpch - 1] = {settings::state_on, channels};
+    d.total_multiples = channels;
 }
 
 void BM_MakeAwgFileLargest(benchmark::State& bench)

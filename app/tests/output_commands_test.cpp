@@ -34,7 +34,7 @@ using kind = scripted_platform::kind;
 
 constexpr const char* awg_title = "Make AWG File";
 constexpr const char* floating_title = "Make Floating File";
-constexpr int chips_per_frame = 38'400;
+using settings::chips_per_frame;
 
 // The libraries, loaded by path from the folder of this executable, as the program finds them.
 struct libraries {
@@ -105,8 +105,8 @@ crest_factors write_expected_waveform(const synth_params& request, const void* r
     EXPECT_EQ(static_cast<std::size_t>(count), samples);
     crest_factors c;
     direct().crest(iq.data(), count, &c.i, &c.q, &c.iq);
-    EXPECT_EQ(direct().save_awg(path.c_str(), iq.data(), c.i, c.q, c.iq, request.over_sample * 3'840'000.0, count,
-                                0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0),
+    EXPECT_EQ(direct().save_awg(path.c_str(), iq.data(), c.i, c.q, c.iq, request.over_sample * settings::chip_rate_hz,
+                                count, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0),
               0);
     return c;
 }
@@ -167,7 +167,7 @@ protected:
         s.general[link].over_sample = over_sample;
         s.general[link].signal_length = frames;
         const int32_t samples = over_sample * chips_per_frame * frames;
-        const double rate = over_sample * 3'840'000.0;
+        const double rate = over_sample * settings::chip_rate_hz;
         if (link == 0) {
             s.downlink.data_num = samples;
             s.downlink.sample_rate = rate;
@@ -182,10 +182,10 @@ protected:
     {
         dl_section_rec& d = app::state.settings_rec.downlink;
         std::fill(std::begin(d.channel_index), std::end(d.channel_index), int16_t{-1});
-        for (auto& row : d.channel) row.stat = 1;
+        for (auto& row : d.channel) row.stat = settings::state_off;
         for (std::size_t i = 0; i < rows.size(); ++i) {
             d.channel_index[i] = rows[i];
-            d.channel[rows[i]].stat = 2;
+            d.channel[rows[i]].stat = settings::state_on;
         }
         d.total_multiples = static_cast<int16_t>(rows.size());
     }
