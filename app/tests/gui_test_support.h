@@ -46,11 +46,10 @@ struct seen_box {
 inline QTimer* answer_next_message_box(seen_box& seen, QMessageBox::StandardButton press)
 {
   auto* timer = new QTimer(qApp);
-  auto* rounds = new int(0);
-  QObject::connect(timer, &QTimer::timeout, timer, [timer, rounds, &seen, press] {
+  QObject::connect(timer, &QTimer::timeout, timer, [timer, rounds = 0, &seen, press]() mutable {
     auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
     if (box == nullptr) {
-      if (++*rounds > 500) timer->stop();
+      if (++rounds > 500) timer->stop();
       return;
     }
     timer->stop();
@@ -61,7 +60,6 @@ inline QTimer* answer_next_message_box(seen_box& seen, QMessageBox::StandardButt
     seen.buttons = box->standardButtons();
     if (QAbstractButton* b = box->button(press)) b->click();
   });
-  QObject::connect(timer, &QObject::destroyed, [rounds] { delete rounds; });
   timer->start(10);
   return timer;
 }
