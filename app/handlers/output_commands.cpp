@@ -145,11 +145,11 @@ bool output_commands::run_checks(const std::string& title)
     return true;
 }
 
-bool output_commands::synthesise(const std::string& title)
+int32_t output_commands::synthesise(const std::string& title)
 {
     if (!Set_Generation_Parameters()) {
         settings::Show_Error_Message(settings::result_invalid_data, title);
-        return false;
+        return -1;
     }
     const synth_params& p = request_.params;
     // The buffers were sized for the largest signal; a request beyond them (only a hand-edited settings file
@@ -160,16 +160,17 @@ bool output_commands::synthesise(const std::string& title)
         chips > static_cast<int64_t>(state_.ref_buffer.size()) ||
         state_.synth_work_area.size() < OMSILO_WORK_AREA_DOUBLES) {
         settings::Show_Error_Message(settings::result_invalid_data, title);
-        return false;
+        return -1;
     }
 
     std::string error;
     int32_t result = 0;
-    if (state_.current_link == settings::link_downlink) {
+    const bool downlink = state_.current_link == settings::link_downlink;
+    if (downlink) {
         const tg_omsilo_bs_fn synthesise_downlink = entries_.tg_omsilo_bs_entry.get(platform_, error);
         if (synthesise_downlink == nullptr) {
             platform_.critical_message(error, title);
-            return false;
+            return -1;
         }
         result = synthesise_downlink(&p, request_.dl_channel_recs.data(), &synth_sample_count_,
                                      state_.iq_buffer.data(), state_.ref_buffer.data(),
@@ -178,17 +179,24 @@ bool output_commands::synthesise(const std::string& title)
         const tg_omsilo_ms_fn synthesise_uplink = entries_.tg_omsilo_ms_entry.get(platform_, error);
         if (synthesise_uplink == nullptr) {
             platform_.critical_message(error, title);
-            return false;
+            return -1;
         }
         result = synthesise_uplink(&p, request_.ul_channel_recs.data(), &synth_sample_count_,
                                    state_.iq_buffer.data(), state_.ref_buffer.data(), state_.synth_work_area.data());
     }
-    // The library refuses a request outside its limits and then writes nothing.
-    if (result != 0) {
+    // The library refuses a request outside its limits and then writes nothing; a data_num beyond what it wrote
+    // can only come from a hand-edited settings file.
+    const int32_t n = downlink ? state_.settings_rec.downlink.data_num : state_.settings_rec.uplink.data_num;
+    if (result != 0 || n < 0 || n > synth_sample_count_) {
         settings::Show_Error_Message(settings::result_invalid_data, title);
-        return false;
+        return -1;
     }
-    return true;
+    return n;
+}
+
+int32_t output_commands::reference_count(int32_t sample_count) const
+{
+    return static_cast<int32_t>(std::lround(static_cast<double>(sample_count) / request_.params.over_sample));
 }
 
 bool output_commands::write_through_temporary(const std::string& title, const std::string& target,
@@ -257,17 +265,13 @@ void output_commands::Make_AWG_Command_Click()
         platform_.critical_message(error, title);
         return;
     }
-    if (!synthesise(title)) return;
+    const int32_t n = synthesise(title);
+    if (n < 0) return;
 
     const bool downlink = state_.current_link == settings::link_downlink;
     const link_general_rec& general =
         state_.settings_rec.general[downlink ? settings::link_downlink : settings::link_uplink];
     const double fs = downlink ? state_.settings_rec.downlink.sample_rate : state_.settings_rec.uplink.sample_rate;
-    const int32_t n = downlink ? state_.settings_rec.downlink.data_num : state_.settings_rec.uplink.data_num;
-    if (n < 0 || n > synth_sample_count_) {
-        settings::Show_Error_Message(settings::result_invalid_data, title);
-        return;
-    }
     const marker_arguments m1 = marker_arguments_of(general, 1, n);
     const marker_arguments m2 = marker_arguments_of(general, 2, n);
 
@@ -294,11 +298,9 @@ void output_commands::Make_AWG_Command_Click()
     }
 
     if (state_.LoginSucceeded) {
-        const auto reference_count =
-            static_cast<int32_t>(std::lround(static_cast<double>(n) / request_.params.over_sample));
         const iq_pair* reference = state_.ref_buffer.data();
         const file_writer reference_file = [&](const std::string& file) {
-            return save_ascii(file.c_str(), reference, reference_count);
+            return save_ascii(file.c_str(), reference, reference_count(n));
         };
         std::string reference_path = chosen;
         Change_Extension(reference_path, reference_extension);
@@ -334,24 +336,16 @@ void output_commands::Make_Floating_Command_Click()
         platform_.critical_message(error, title);
         return;
     }
-    if (!synthesise(title)) return;
-
-    const bool downlink = state_.current_link == settings::link_downlink;
-    const int32_t n = downlink ? state_.settings_rec.downlink.data_num : state_.settings_rec.uplink.data_num;
-    if (n < 0 || n > synth_sample_count_) {
-        settings::Show_Error_Message(settings::result_invalid_data, title);
-        return;
-    }
+    const int32_t n = synthesise(title);
+    if (n < 0) return;
     if (save_ascii(chosen.c_str(), state_.iq_buffer.data(), n) != 0) {
         show_file_failure(platform_, title, "the file cannot be written.", chosen);
         return;
     }
     if (state_.LoginSucceeded) {
-        const auto reference_count =
-            static_cast<int32_t>(std::lround(static_cast<double>(n) / request_.params.over_sample));
         std::string reference_path = chosen;
         Change_Extension(reference_path, reference_extension);
-        if (save_ascii(reference_path.c_str(), state_.ref_buffer.data(), reference_count) != 0) {
+        if (save_ascii(reference_path.c_str(), state_.ref_buffer.data(), reference_count(n)) != 0) {
             show_file_failure(platform_, title, "the file cannot be written.", reference_path);
             return;
         }

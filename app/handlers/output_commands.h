@@ -46,7 +46,11 @@ private:
     // Writes one file to the path given; returns the writer's result code.
     using file_writer = std::function<int32_t(const std::string&)>;
     bool run_checks(const std::string& title);
-    bool synthesise(const std::string& title);
+    // Synthesises the request of the link being edited and returns the link's data_num, the number of samples
+    // its files take; -1 after reporting a failure, a data_num beyond the synthesised samples included.
+    int32_t synthesise(const std::string& title);
+    // The number of chip-rate reference samples that go with sample_count output samples.
+    int32_t reference_count(int32_t sample_count) const;
     // Shows the save dialog over MultiDialog; returns the chosen path, empty after Cancel.
     std::string ask_save_path(const char* dialog_title, const char* filter, int filter_index,
                               const std::string& init_dir);

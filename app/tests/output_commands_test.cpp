@@ -535,6 +535,27 @@ TEST_F(OutputCommands, FileThatCannotBeWrittenIsReported)
     }
 }
 
+// A data_num that does not match the signal (only a hand-edited settings file holds one) must not make a
+// command write samples the synthesis did not produce.
+TEST_F(OutputCommands, SampleCountBeyondTheSignalIsRefused)
+{
+    for (bool awg : {true, false}) {
+        SCOPED_TRACE(awg ? awg_title : floating_title);
+        platform_.shown.clear();
+        set_signal(1, 4, 1);
+        app::state.settings_rec.uplink.data_num = 4 * chips_per_frame + 1;
+        platform_.answer_file_dialog(folder_ + "/long.zqf");
+        awg ? click_awg() : click_floating();
+        const auto messages = platform_.shown_of(kind::critical_message);
+        ASSERT_EQ(messages.size(), 1u);
+        EXPECT_EQ(messages[0].text, "Error: invalid data.");
+        EXPECT_EQ(messages[0].caption, awg ? awg_title : floating_title);
+        EXPECT_TRUE(platform_.shown_of(kind::modeless_window).empty());
+        expect_command_ended_cleanly(awg ? form_->Make_AWG_Command : form_->Make_Floating_Command);
+    }
+    EXPECT_TRUE(files_in_folder().empty());
+}
+
 TEST_F(OutputCommands, FailedCopyToTheInstrumentLeavesNoTemporaryFile)
 {
     app::state.output_destination = 2;
