@@ -72,11 +72,10 @@ void show_file_failure(ui::platform& platform, const std::string& title, const s
 
 void allocate_synthesis_buffers(program_state& state)
 {
-    const std::size_t iq_pairs =
-        static_cast<std::size_t>(state.max_over_sample) * chips_in_longest_signal + 1;
-    if (state.synth_work_area.size() != work_area_doubles) state.synth_work_area.resize(work_area_doubles);
-    if (state.iq_buffer.size() != iq_pairs) state.iq_buffer.resize(iq_pairs);
-    if (state.ref_buffer.size() != chips_in_longest_signal + 1) state.ref_buffer.resize(chips_in_longest_signal + 1);
+    // resize to the current size neither allocates nor touches the samples.
+    state.synth_work_area.resize(work_area_doubles);
+    state.iq_buffer.resize(static_cast<std::size_t>(state.max_over_sample) * chips_in_longest_signal + 1);
+    state.ref_buffer.resize(chips_in_longest_signal + 1);
 }
 
 namespace {
