@@ -7,6 +7,7 @@
 #include <QTabBar>
 #include <QVBoxLayout>
 #include <QWheelEvent>
+#include <clocale>
 #include <memory>
 #include <string>
 #include <vector>
@@ -507,6 +508,30 @@ TEST(whole_number_test, reads_decimal_numbers_only)
       EXPECT_EQ(value, r.value);
     }
   }
+}
+
+TEST(whole_number_test, a_decimal_comma_locale_changes_nothing)
+{
+  // The toolkit takes the locale from the environment, so a user's locale may use a decimal comma.
+  const std::string before = std::setlocale(LC_ALL, nullptr);
+  bool set = false;
+  for (const char* l : {"de_DE.UTF-8", "de_DE.utf8", "fr_FR.UTF-8", "fr_FR.utf8"})
+    set = set || std::setlocale(LC_ALL, l) != nullptr;
+  if (!set) GTEST_SKIP() << "no locale with a decimal comma installed";
+  struct row {
+    const char* text;
+    bool is_number;
+    long long value;
+  };
+  const row rows[] = {{"3.5", true, 4}, {"-10.25", true, -10}, {"1.5e1", true, 15}, {"3,5", false, 0}};
+  std::vector<std::string> failures;
+  for (const row& r : rows) {
+    long long value = 0;
+    const bool is_number = whole_number_of(r.text, value);
+    if (is_number != r.is_number || (is_number && value != r.value)) failures.push_back(r.text);
+  }
+  std::setlocale(LC_ALL, before.c_str());
+  EXPECT_TRUE(failures.empty()) << "misread: " << ::testing::PrintToString(failures);
 }
 
 TEST(geometry_test, twips_follow_fifteen_per_pixel_and_accept_large_and_negative_tops)

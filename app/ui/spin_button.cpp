@@ -8,6 +8,9 @@
 #include <cstdlib>
 #include <string>
 
+#include <locale.h>
+#include <stdlib.h>
+
 #include "ui/text_box.h"
 
 namespace app::ui {
@@ -79,7 +82,10 @@ bool whole_number_of(const std::string& text, long long& value)
   const char* begin = text.c_str();
   char* end = nullptr;
   errno = 0;
-  const double number = std::strtod(begin, &end);
+  // The toolkit sets the program's locale from the environment; a box's number keeps its '.' whatever it says.
+  static const locale_t c_locale = newlocale(LC_ALL_MASK, "C", nullptr);
+  const double number =
+      c_locale != static_cast<locale_t>(0) ? strtod_l(begin, &end, c_locale) : std::strtod(begin, &end);
   if (end == begin) return false;
   while (*end == ' ' || *end == '\t') ++end;
   if (*end != '\0' || std::isnan(number)) return false;

@@ -56,8 +56,9 @@ class spin_button : public control<QWidget> {
   text_box* buddy_ = nullptr;
 };
 
-// The whole number a box's text stands for: a decimal number, blanks around it allowed, rounded to the nearest
-// whole number with halves to even and limited to the int range. False when the text is not a number.
+// The whole number a box's text stands for: a decimal number with a '.' whatever the locale, blanks around it
+// allowed, rounded to the nearest whole number with halves to even and limited to the int range. False when the
+// text is not a number.
 bool whole_number_of(const std::string& text, long long& value);
 
 }  // namespace app::ui
