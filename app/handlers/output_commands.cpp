@@ -24,8 +24,9 @@ constexpr const char* awg_filter =
     "AWG(*.zqf)|*.zqf|data files(*.dat)|*.dat|csv files(*.csv)|*.csv|text files(*.txt)|*.txt|all files(*.*)|*.*";
 constexpr const char* floating_filter =
     "AWG(*.zqf)|*.zqf|data files(*.dat)|*.dat|CSV files(*.csv)|*.csv|text files(*.txt)|*.txt|all files(*.*)|*.*";
-// Ask before overwriting, leave the current folder alone, the path must exist, explorer style, long names.
-constexpr int32_t save_dialog_flags = 0x28080A;
+constexpr int32_t save_dialog_flags = ui::dialog_flags::overwrite_prompt | ui::dialog_flags::no_change_dir |
+                                      ui::dialog_flags::path_must_exist | ui::dialog_flags::explorer |
+                                      ui::dialog_flags::long_names;
 
 constexpr std::size_t work_area_doubles = 0xA00000;  // indices 0 to 0x9FFFFF
 constexpr std::size_t chips_in_longest_signal = 4 * static_cast<std::size_t>(settings::chips_per_frame);
