@@ -9,7 +9,7 @@
 #include <string>
 
 #include "forms/form1.h"
-#include "logic/program_state.h"
+#include "program_state.h"
 #include "message_box.h"
 #include "ui/scripted_platform.h"
 #include "ui/settings_message_box.h"
@@ -60,9 +60,11 @@ void BM_MakeAwgFileLargest(benchmark::State& bench)
     app::ui::scripted_platform platform;
     app::ui::settings_message_box messages(platform);
     settings::set_message_box(&messages);
-    auto form = std::make_unique<app::Form1>(platform);
-    app::state.current_link = 0;
-    set_largest_downlink(app::state.settings_rec);
+    app::program_state state;
+    auto form = std::make_unique<app::Form1>(platform, state);
+    form->Form_Load();
+    state.current_link = 0;
+    set_largest_downlink(state.settings_rec);
 
     for (auto _ : bench) {
         platform.answer_file_dialog(path);

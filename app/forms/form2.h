@@ -11,17 +11,17 @@
 namespace app {
 
 class Form2 : public ui::dialog_form {
-  Q_OBJECT
+    Q_OBJECT
 
- public:
-  explicit Form2(QWidget* parent = nullptr);
-  ~Form2() override;
+public:
+    explicit Form2(QWidget* parent = nullptr);
+    ~Form2() override;
 
-  ui::label* PAPR_Heading_Label = nullptr;            // "PAPR"
-  std::array<ui::label*, 3> PAPR_Row_Label{};         // "IF", "I", "Q"
-  std::array<ui::label*, 3> PAPR_Colon_Label{};       // ":"
-  std::array<ui::text_box*, 3> PAPR{};                // 0 the complex signal, 1 I, 2 Q
-  ui::command_button* PAPR_Command = nullptr;         // "OK"
+    ui::label* PAPR_Heading_Label = nullptr;       // "PAPR"
+    std::array<ui::label*, 3> PAPR_Row_Label{};    // "IF", "I", "Q"
+    std::array<ui::label*, 3> PAPR_Colon_Label{};  // ":"
+    std::array<ui::text_box*, 3> PAPR{};           // 0 the complex signal, 1 I, 2 Q
+    ui::command_button* PAPR_Command = nullptr;    // "OK"
 };
 
 }  // namespace app

@@ -9,13 +9,13 @@
 namespace app {
 
 class Form3 : public ui::dialog_form {
-  Q_OBJECT
+    Q_OBJECT
 
- public:
-  explicit Form3(QWidget* parent = nullptr);
-  ~Form3() override;
+public:
+    explicit Form3(QWidget* parent = nullptr);
+    ~Form3() override;
 
-  std::array<ui::command_button*, 3> Exit_Program{};  // 0 save and quit, 1 quit without saving, 2 cancel
+    std::array<ui::command_button*, 3> Exit_Program{};  // 0 save and quit, 1 quit without saving, 2 cancel
 };
 
 }  // namespace app

@@ -8,15 +8,15 @@
 namespace app {
 
 class frmLogin : public ui::dialog_form {
-  Q_OBJECT
+    Q_OBJECT
 
- public:
-  explicit frmLogin(QWidget* parent = nullptr);
-  ~frmLogin() override;
+public:
+    explicit frmLogin(QWidget* parent = nullptr);
+    ~frmLogin() override;
 
-  ui::text_box* txtPassword = nullptr;
-  ui::command_button* cmdOK = nullptr;
-  ui::command_button* cmdCancel = nullptr;
+    ui::text_box* txtPassword = nullptr;
+    ui::command_button* cmdOK = nullptr;
+    ui::command_button* cmdCancel = nullptr;
 };
 
 }  // namespace app

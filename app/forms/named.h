@@ -8,8 +8,8 @@ namespace app {
 template <class W>
 W* named(W* widget, const char* control_name)
 {
-  widget->setObjectName(QString::fromLatin1(control_name));
-  return widget;
+    widget->setObjectName(QString::fromLatin1(control_name));
+    return widget;
 }
 
 }  // namespace app

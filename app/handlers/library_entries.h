@@ -43,13 +43,19 @@ private:
     Fn address_ = nullptr;
 };
 
-// The entries the waveform output commands call.
-struct output_library_entries {
-    library_entry<tg_omsilo_bs_fn> tg_omsilo_bs_entry{synthesis_library_file, "tg_omsilo_bs"};
-    library_entry<tg_omsilo_ms_fn> tg_omsilo_ms_entry{synthesis_library_file, "tg_omsilo_ms"};
-    library_entry<CalcCrestFactor_fn> CalcCrestFactor_entry{file_library_file, "CalcCrestFactor"};
-    library_entry<save_AWG_data_file_fn> save_AWG_data_file_entry{file_library_file, "save_AWG_data_file"};
-    library_entry<save_ASCII_data_file_fn> save_ASCII_data_file_entry{file_library_file, "save_ASCII_data_file"};
+// Every entry point the program calls, owned once by the main window; each is bound at its first call.
+struct library_entries {
+    library_entry<tg_omsilo_bs_fn> tg_omsilo_bs{synthesis_library_file, "tg_omsilo_bs"};
+    library_entry<tg_omsilo_ms_fn> tg_omsilo_ms{synthesis_library_file, "tg_omsilo_ms"};
+    library_entry<CalcCrestFactor_fn> CalcCrestFactor{file_library_file, "CalcCrestFactor"};
+    library_entry<save_AWG_data_file_fn> save_AWG_data_file{file_library_file, "save_AWG_data_file"};
+    library_entry<save_ASCII_data_file_fn> save_ASCII_data_file{file_library_file, "save_ASCII_data_file"};
+    library_entry<save_Config_fn> save_Config{file_library_file, "save_Config"};
+    library_entry<load_Config_fn> load_Config{file_library_file, "load_Config"};
+    library_entry<save_Common_Config_fn> save_Common_Config{file_library_file, "save_Common_Config"};
+    library_entry<load_Common_Config_fn> load_Common_Config{file_library_file, "load_Common_Config"};
+    library_entry<Get_Host_Name_fn> Get_Host_Name{file_library_file, "Get_Host_Name"};
+    library_entry<Get_IP_Address_fn> Get_IP_Address{file_library_file, "Get_IP_Address"};
 };
 
 }  // namespace app

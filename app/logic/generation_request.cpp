@@ -79,8 +79,8 @@ bool pack_generation_request(const settings_rec& settings, int current_link, boo
 
 int16_t Has_Orthogonality_Conflict(const dl_section_rec& downlink)
 {
-    const int count = downlink.total_multiples < settings::dl_row_count ? downlink.total_multiples
-                                                                        : settings::dl_row_count;
+    const int count =
+        downlink.total_multiples < settings::dl_row_count ? downlink.total_multiples : settings::dl_row_count;
     for (int i = 0; i < count; ++i) {
         const int row = downlink.channel_index[i];
         if (row < 0 || row >= settings::dl_row_count) continue;

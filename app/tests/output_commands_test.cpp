@@ -21,7 +21,7 @@
 #include "gui_test_support.h"
 #include "logic/file_names.h"
 #include "logic/papr_display.h"
-#include "logic/program_state.h"
+#include "program_state.h"
 #include "omsilo.h"
 #include "quimbel.h"
 #include "ui/scripted_platform.h"
@@ -96,11 +96,10 @@ crest_factors write_expected_waveform(const synth_params& request, const void* r
     std::vector<iq_pair> ref(static_cast<std::size_t>(chips_per_frame) * request.signal_length);
     std::vector<double> work(OMSILO_WORK_AREA_DOUBLES);
     int32_t count = 0;
-    const int32_t result =
-        downlink ? direct().bs(&request, static_cast<const dl_channel_rec*>(records), &count, iq.data(), ref.data(),
-                               work.data())
-                 : direct().ms(&request, static_cast<const ul_channel_rec*>(records), &count, iq.data(), ref.data(),
-                               work.data());
+    const int32_t result = downlink ? direct().bs(&request, static_cast<const dl_channel_rec*>(records), &count,
+                                                  iq.data(), ref.data(), work.data())
+                                    : direct().ms(&request, static_cast<const ul_channel_rec*>(records), &count,
+                                                  iq.data(), ref.data(), work.data());
     EXPECT_EQ(result, 0);
     EXPECT_EQ(static_cast<std::size_t>(count), samples);
     crest_factors c;
@@ -132,18 +131,10 @@ protected:
         ASSERT_NE(direct().bs, nullptr) << "libomsilo.so or libQUIMBEL.so missing beside the test";
         ASSERT_NE(direct().save_ascii, nullptr);
         ASSERT_TRUE(dir_.isValid());
-        // A fresh state for every test, keeping the large buffers so they are not allocated again.
-        auto work = std::move(app::state.synth_work_area);
-        auto iq = std::move(app::state.iq_buffer);
-        auto ref = std::move(app::state.ref_buffer);
-        app::state = app::program_state{};
-        app::state.synth_work_area = std::move(work);
-        app::state.iq_buffer = std::move(iq);
-        app::state.ref_buffer = std::move(ref);
-        app::state.current_path = folder_ + "/";
-
         settings::set_message_box(&messages_);
-        form_ = std::make_unique<app::Form1>(platform_);
+        form_ = std::make_unique<app::Form1>(platform_, state_);
+        form_->Form_Load();
+        state_.current_path = folder_ + "/";
         ASSERT_TRUE(app::test::show_and_activate(*form_));
     }
 
@@ -153,17 +144,14 @@ protected:
         settings::set_message_box(nullptr);
     }
 
-    void click(QWidget* button)
-    {
-        QTest::mouseClick(button, Qt::LeftButton);
-    }
+    void click(QWidget* button) { QTest::mouseClick(button, Qt::LeftButton); }
     void click_awg() { click(form_->Make_AWG_Command); }
     void click_floating() { click(form_->Make_Floating_Command); }
 
     // Oversampling and frames of one link, with the sample clock kept as the editors keep it.
-    static void set_signal(int link, int16_t over_sample, int16_t frames)
+    void set_signal(int link, int16_t over_sample, int16_t frames)
     {
-        settings_rec& s = app::state.settings_rec;
+        settings_rec& s = state_.settings_rec;
         s.general[link].over_sample = over_sample;
         s.general[link].signal_length = frames;
         const int32_t samples = over_sample * chips_per_frame * frames;
@@ -178,9 +166,9 @@ protected:
     }
 
     // Downlink rows switched on in the order given, as the channel-group commands leave them.
-    static void set_active_downlink(const std::vector<int16_t>& rows)
+    void set_active_downlink(const std::vector<int16_t>& rows)
     {
-        dl_section_rec& d = app::state.settings_rec.downlink;
+        dl_section_rec& d = state_.settings_rec.downlink;
         std::fill(std::begin(d.channel_index), std::end(d.channel_index), int16_t{-1});
         for (auto& row : d.channel) row.stat = settings::state_off;
         for (std::size_t i = 0; i < rows.size(); ++i) {
@@ -214,6 +202,7 @@ protected:
 
     QTemporaryDir dir_;
     std::string folder_ = dir_.path().toStdString();
+    app::program_state state_;
     scripted_platform platform_;
     app::ui::settings_message_box messages_{platform_};
     std::unique_ptr<app::Form1> form_;
@@ -222,22 +211,23 @@ protected:
 TEST_F(OutputCommands, BuffersHoldTheLargestSignalAndAreAllocatedOnce)
 {
     // 50 samples per chip over 4 frames, 4 frames of chips, and the work area with indices 0 to 0x9FFFFF.
-    EXPECT_GE(app::state.iq_buffer.size(), std::size_t{50} * 4 * chips_per_frame);
-    EXPECT_GE(app::state.ref_buffer.size(), std::size_t{4} * chips_per_frame);
-    EXPECT_GE(app::state.synth_work_area.size(), std::size_t{0xA00000});
-    const iq_pair* iq = app::state.iq_buffer.data();
-    const iq_pair* ref = app::state.ref_buffer.data();
-    const double* work = app::state.synth_work_area.data();
+    EXPECT_GE(state_.iq_buffer.size(), std::size_t{50} * 4 * chips_per_frame);
+    EXPECT_GE(state_.ref_buffer.size(), std::size_t{4} * chips_per_frame);
+    EXPECT_GE(state_.synth_work_area.size(), std::size_t{0xA00000});
+    const iq_pair* iq = state_.iq_buffer.data();
+    const iq_pair* ref = state_.ref_buffer.data();
+    const double* work = state_.synth_work_area.data();
     form_.reset();
-    form_ = std::make_unique<app::Form1>(platform_);
-    EXPECT_EQ(app::state.iq_buffer.data(), iq);
-    EXPECT_EQ(app::state.ref_buffer.data(), ref);
-    EXPECT_EQ(app::state.synth_work_area.data(), work);
+    form_ = std::make_unique<app::Form1>(platform_, state_);
+    form_->Form_Load();
+    EXPECT_EQ(state_.iq_buffer.data(), iq);
+    EXPECT_EQ(state_.ref_buffer.data(), ref);
+    EXPECT_EQ(state_.synth_work_area.data(), work);
 }
 
 TEST_F(OutputCommands, DefaultDownlinkWaveformMatchesTheLibrary)
 {
-    app::state.current_link = 0;
+    state_.current_link = 0;
     const std::string chosen = folder_ + "/dl.zqf";
     platform_.answer_file_dialog(chosen);
     click_awg();
@@ -281,7 +271,7 @@ TEST_F(OutputCommands, DefaultDownlinkWaveformMatchesTheLibrary)
     EXPECT_EQ(platform_.shown_of(kind::modeless_window).size(), 1u);
     EXPECT_TRUE(platform_.shown_of(kind::critical_message).empty());
 
-    EXPECT_EQ(app::state.current_path, folder_ + "/");
+    EXPECT_EQ(state_.current_path, folder_ + "/");
     EXPECT_EQ(platform_.busy_changes, (std::vector<bool>{true, false}));
     EXPECT_GE(platform_.pending_event_runs, 2);
     expect_command_ended_cleanly(form_->Make_AWG_Command);
@@ -295,7 +285,7 @@ TEST_F(OutputCommands, DefaultDownlinkWaveformMatchesTheLibrary)
 
 TEST_F(OutputCommands, DefaultUplinkWaveformMatchesTheLibrary)
 {
-    ASSERT_EQ(app::state.current_link, 1) << "the window starts on the uplink";
+    ASSERT_EQ(state_.current_link, 1) << "the window starts on the uplink";
     const std::string sub = folder_ + "/sub.dir";
     std::filesystem::create_directory(sub);
     const std::string chosen = sub + "/ul";  // no extension: used exactly as chosen
@@ -311,7 +301,7 @@ TEST_F(OutputCommands, DefaultUplinkWaveformMatchesTheLibrary)
     const std::string written = read_file(chosen);
     EXPECT_EQ(written.size(), read_file(expected_path).size());
     EXPECT_TRUE(without_date(written) == without_date(read_file(expected_path)));
-    EXPECT_EQ(app::state.current_path, sub + "/");
+    EXPECT_EQ(state_.current_path, sub + "/");
     EXPECT_TRUE(platform_.shown_of(kind::critical_message).empty());
     expect_command_ended_cleanly(form_->Make_AWG_Command);
 }
@@ -329,7 +319,7 @@ TEST_F(OutputCommands, MarkersReachTheWaveformHeader)
         {"both off", 1, 1, ""},
     };
     set_signal(1, 4, 1);
-    link_general_rec& g = app::state.settings_rec.general[1];
+    link_general_rec& g = state_.settings_rec.general[1];
     g.marker1_st = 7;
     g.marker1_hi = 153'600;  // start + width run past the end: a negative rest
     g.marker2_st = 100;
@@ -351,8 +341,8 @@ TEST_F(OutputCommands, MarkersReachTheWaveformHeader)
 TEST_F(OutputCommands, FloatingFileHoldsOneTextLinePerSample)
 {
     set_signal(1, 4, 2);
-    app::state.output_destination = 2;  // the instrument save mode does not apply to text files
-    app::state.remote_waveform_folder = "/nonexistent/waveform";
+    state_.output_destination = 2;  // the instrument save mode does not apply to text files
+    state_.remote_waveform_folder = "/nonexistent/waveform";
     const std::string chosen = folder_ + "/ul.csv";
     platform_.answer_file_dialog(chosen);
     click_floating();
@@ -372,7 +362,7 @@ TEST_F(OutputCommands, FloatingFileHoldsOneTextLinePerSample)
     EXPECT_EQ(text.substr(text.size() - 2), "\r\n");
     EXPECT_TRUE(platform_.copies.empty()) << "text files never go through the temporary file";
     EXPECT_TRUE(platform_.shown_of(kind::modeless_window).empty()) << "no PAPR window";
-    EXPECT_EQ(app::state.current_path, folder_ + "/");
+    EXPECT_EQ(state_.current_path, folder_ + "/");
     EXPECT_EQ(platform_.busy_changes, (std::vector<bool>{true, false}));
     expect_command_ended_cleanly(form_->Make_Floating_Command);
 }
@@ -381,10 +371,10 @@ TEST_F(OutputCommands, CancelledDialogChangesNothing)
 {
     for (bool awg : {true, false}) {
         SCOPED_TRACE(awg ? awg_title : floating_title);
-        app::state.current_path = "/remembered/";
+        state_.current_path = "/remembered/";
         platform_.cancel_file_dialog();
         awg ? click_awg() : click_floating();
-        EXPECT_EQ(app::state.current_path, "/remembered/");
+        EXPECT_EQ(state_.current_path, "/remembered/");
         EXPECT_TRUE(platform_.busy_changes.empty()) << "the pointer never changed";
         EXPECT_TRUE(platform_.shown_of(kind::critical_message).empty());
         EXPECT_TRUE(platform_.shown_of(kind::modeless_window).empty());
@@ -402,23 +392,28 @@ TEST_F(OutputCommands, DownlinkRefusalsShowTheirMessageAndWriteNothing)
         std::vector<int16_t> flagged;
         const char* message;
     } cases[] = {
-        {"code conflict on two DPCH rows", {0, 25, 26}, {25, 26}, "Error: Orthogonality between channles is not satisfied!"},
+        {"code conflict on two DPCH rows",
+         {0, 25, 26},
+         {25, 26},
+         "Error: Orthogonality between channles is not satisfied!"},
         {"129 active rows", {}, {}, "Error: Multiple number must be lower than or equal to 128."},
-        {"129 active rows with a conflict: the conflict is reported first", {}, {3, 100},
+        {"129 active rows with a conflict: the conflict is reported first",
+         {},
+         {3, 100},
          "Error: Orthogonality between channles is not satisfied!"},
     };
     for (const auto& c : cases) {
         for (bool awg : {true, false}) {
             SCOPED_TRACE(std::string(c.name) + (awg ? ", AWG" : ", floating"));
             platform_.shown.clear();
-            app::state.current_link = 0;
+            state_.current_link = 0;
             std::vector<int16_t> rows = c.rows;
             if (rows.empty()) {
                 for (int16_t r = 0; r < 129; ++r) rows.push_back(r);
             }
             set_active_downlink(rows);
-            for (auto& row : app::state.settings_rec.downlink.channel) row.orth = 1;
-            for (int16_t r : c.flagged) app::state.settings_rec.downlink.channel[r].orth = 2;
+            for (auto& row : state_.settings_rec.downlink.channel) row.orth = 1;
+            for (int16_t r : c.flagged) state_.settings_rec.downlink.channel[r].orth = 2;
 
             awg ? click_awg() : click_floating();
 
@@ -439,8 +434,8 @@ TEST_F(OutputCommands, UplinkIsNeverChecked)
 {
     // Conflict flags and an oversized count in the downlink do not stop an uplink command.
     set_active_downlink({0, 25, 26});
-    app::state.settings_rec.downlink.channel[25].orth = 2;
-    app::state.settings_rec.downlink.total_multiples = 129;
+    state_.settings_rec.downlink.channel[25].orth = 2;
+    state_.settings_rec.downlink.total_multiples = 129;
     set_signal(1, 4, 1);
     platform_.answer_file_dialog(folder_ + "/ul.txt");
     click_floating();
@@ -450,7 +445,7 @@ TEST_F(OutputCommands, UplinkIsNeverChecked)
 
 TEST_F(OutputCommands, OneHundredTwentyEightDownlinkChannelsAreSynthesised)
 {
-    app::state.current_link = 0;
+    state_.current_link = 0;
     set_signal(0, 4, 1);
     std::vector<int16_t> rows;
     for (int16_t r = 25; r < 153; ++r) rows.push_back(r);
@@ -463,9 +458,9 @@ TEST_F(OutputCommands, OneHundredTwentyEightDownlinkChannelsAreSynthesised)
 
 TEST_F(OutputCommands, InstrumentModeGoesThroughTheTemporaryFile)
 {
-    app::state.output_destination = 2;
-    app::state.remote_waveform_folder = "//instrument/waveform";
-    app::state.LoginSucceeded = true;
+    state_.output_destination = 2;
+    state_.remote_waveform_folder = "//instrument/waveform";
+    state_.LoginSucceeded = true;
     set_signal(1, 4, 1);
     const std::string chosen = folder_ + "/remote.zqf";
     platform_.answer_file_dialog(chosen);
@@ -474,11 +469,11 @@ TEST_F(OutputCommands, InstrumentModeGoesThroughTheTemporaryFile)
     const auto dialogs = platform_.shown_of(kind::file_dialog);
     ASSERT_EQ(dialogs.size(), 1u);
     EXPECT_EQ(dialogs[0].dialog.InitDir, "//instrument/waveform");
-    EXPECT_EQ(app::state.current_path, folder_ + "/") << "the local folder is kept in the instrument save mode";
+    EXPECT_EQ(state_.current_path, folder_ + "/") << "the local folder is kept in the instrument save mode";
 
     const std::string temporary = temporary_file();
-    EXPECT_EQ(platform_.copies, (std::vector<std::string>{temporary + " -> " + chosen,
-                                                          temporary + " -> " + folder_ + "/remote.ref"}));
+    EXPECT_EQ(platform_.copies,
+              (std::vector<std::string>{temporary + " -> " + chosen, temporary + " -> " + folder_ + "/remote.ref"}));
     EXPECT_EQ(platform_.deletions, (std::vector<std::string>{temporary, temporary}));
     const std::string written = read_file(chosen);
     const std::string data_record = "{WAVEDATA:1228800;";
@@ -491,7 +486,7 @@ TEST_F(OutputCommands, InstrumentModeGoesThroughTheTemporaryFile)
 
 TEST_F(OutputCommands, TesterModeWritesTheReferenceBesideTheOutput)
 {
-    app::state.LoginSucceeded = true;
+    state_.LoginSucceeded = true;
     set_signal(1, 4, 3);
     // The default uplink (DPCCH alone) at 4 samples per chip over 3 frames, with the reference requested.
     QTemporaryDir expected_dir;
@@ -503,7 +498,7 @@ TEST_F(OutputCommands, TesterModeWritesTheReferenceBesideTheOutput)
     for (bool awg : {true, false}) {
         SCOPED_TRACE(awg ? awg_title : floating_title);
         // Leftovers of an earlier signal in the reference buffer must not reach the file.
-        std::fill(app::state.ref_buffer.begin(), app::state.ref_buffer.end(), iq_pair{0.125, -0.125});
+        std::fill(state_.ref_buffer.begin(), state_.ref_buffer.end(), iq_pair{0.125, -0.125});
         const std::string chosen = folder_ + (awg ? "/sig.zqf" : "/sig.v2.csv");
         platform_.answer_file_dialog(chosen);
         awg ? click_awg() : click_floating();
@@ -543,7 +538,7 @@ TEST_F(OutputCommands, SampleCountBeyondTheSignalIsRefused)
         SCOPED_TRACE(awg ? awg_title : floating_title);
         platform_.shown.clear();
         set_signal(1, 4, 1);
-        app::state.settings_rec.uplink.data_num = 4 * chips_per_frame + 1;
+        state_.settings_rec.uplink.data_num = 4 * chips_per_frame + 1;
         platform_.answer_file_dialog(folder_ + "/long.zqf");
         awg ? click_awg() : click_floating();
         const auto messages = platform_.shown_of(kind::critical_message);
@@ -558,7 +553,7 @@ TEST_F(OutputCommands, SampleCountBeyondTheSignalIsRefused)
 
 TEST_F(OutputCommands, FailedCopyToTheInstrumentLeavesNoTemporaryFile)
 {
-    app::state.output_destination = 2;
+    state_.output_destination = 2;
     set_signal(1, 4, 1);
     platform_.fail_copy = true;
     platform_.answer_file_dialog(folder_ + "/remote.zqf");

@@ -29,598 +29,607 @@ namespace {
 
 // A window with two text boxes, a button and a list, for focus tests.
 struct focus_window {
-  focus_window()
-  {
-    window = std::make_unique<form>();
-    auto* layout = new QVBoxLayout(window.get());
-    first = new text_box(window.get(), 0);
-    second = new text_box(window.get(), 1);
-    button = new command_button("Go", window.get());
-    list = new list_box(window.get());
-    list->AddItem("a");
-    list->AddItem("b");
-    for (QWidget* w : std::initializer_list<QWidget*>{first, second, button, list}) layout->addWidget(w);
-    QObject::connect(first, &text_box::LostFocus, [this](int index) { log.push_back("LostFocus" + std::to_string(index)); });
-    QObject::connect(button, &command_button::Click, [this](int) { log.push_back("Click"); });
-  }
-  std::unique_ptr<form> window;
-  text_box* first;
-  text_box* second;
-  command_button* button;
-  list_box* list;
-  std::vector<std::string> log;
+    focus_window()
+    {
+        window = std::make_unique<form>();
+        auto* layout = new QVBoxLayout(window.get());
+        first = new text_box(window.get(), 0);
+        second = new text_box(window.get(), 1);
+        button = new command_button("Go", window.get());
+        list = new list_box(window.get());
+        list->AddItem("a");
+        list->AddItem("b");
+        for (QWidget* w : std::initializer_list<QWidget*>{first, second, button, list}) layout->addWidget(w);
+        QObject::connect(first, &text_box::LostFocus,
+                         [this](int index) { log.push_back("LostFocus" + std::to_string(index)); });
+        QObject::connect(button, &command_button::Click, [this](int) { log.push_back("Click"); });
+    }
+    std::unique_ptr<form> window;
+    text_box* first;
+    text_box* second;
+    command_button* button;
+    list_box* list;
+    std::vector<std::string> log;
 };
 
 TEST(list_box_test, entries_are_added_without_selection_or_click)
 {
-  list_box list;
-  int clicks = 0;
-  QObject::connect(&list, &list_box::Click, [&] { ++clicks; });
-  list.AddItem("OFF");
-  list.AddItem("ON");
-  EXPECT_EQ(list.ListIndex(), -1);
-  EXPECT_EQ(list.Text(), "");
-  EXPECT_EQ(clicks, 0);
+    list_box list;
+    int clicks = 0;
+    QObject::connect(&list, &list_box::Click, [&] { ++clicks; });
+    list.AddItem("OFF");
+    list.AddItem("ON");
+    EXPECT_EQ(list.ListIndex(), -1);
+    EXPECT_EQ(list.Text(), "");
+    EXPECT_EQ(clicks, 0);
 }
 
 TEST(list_box_test, program_set_list_index_clicks_only_on_a_change_inside_the_statement)
 {
-  struct row {
-    const char* name;
-    int start;
-    int set_to;
-    int clicks;
-    int index_after;
-  };
-  const row rows[] = {
-      {"from none to first", -1, 0, 1, 0},  {"to another position", 0, 2, 1, 2},
-      {"to the same position", 1, 1, 0, 1}, {"outside the list", 1, 3, 0, 1},
-      {"to none", 1, -1, 1, -1},
-  };
-  for (const row& r : rows) {
-    SCOPED_TRACE(r.name);
-    list_box list(nullptr, 4);
-    for (const char* e : {"15", "30", "60"}) list.AddItem(e);
-    list.set_ListIndex(r.start);
-    int clicks = 0;
-    int index_seen_in_handler = -2;
-    int element = -1;
-    QObject::connect(&list, &list_box::Click, [&](int index) {
-      ++clicks;
-      element = index;
-      index_seen_in_handler = list.ListIndex();
-    });
-    list.set_ListIndex(r.set_to);
-    // The handler has run before the statement after the assignment.
-    EXPECT_EQ(clicks, r.clicks);
-    EXPECT_EQ(list.ListIndex(), r.index_after);
-    if (r.clicks > 0) {
-      EXPECT_EQ(element, 4);
-      EXPECT_EQ(index_seen_in_handler, r.set_to);
+    struct row {
+        const char* name;
+        int start;
+        int set_to;
+        int clicks;
+        int index_after;
+    };
+    const row rows[] = {
+        {"from none to first", -1, 0, 1, 0}, {"to another position", 0, 2, 1, 2}, {"to the same position", 1, 1, 0, 1},
+        {"outside the list", 1, 3, 0, 1},    {"to none", 1, -1, 1, -1},
+    };
+    for (const row& r : rows) {
+        SCOPED_TRACE(r.name);
+        list_box list(nullptr, 4);
+        for (const char* e : {"15", "30", "60"}) list.AddItem(e);
+        list.set_ListIndex(r.start);
+        int clicks = 0;
+        int index_seen_in_handler = -2;
+        int element = -1;
+        QObject::connect(&list, &list_box::Click, [&](int index) {
+            ++clicks;
+            element = index;
+            index_seen_in_handler = list.ListIndex();
+        });
+        list.set_ListIndex(r.set_to);
+        // The handler has run before the statement after the assignment.
+        EXPECT_EQ(clicks, r.clicks);
+        EXPECT_EQ(list.ListIndex(), r.index_after);
+        if (r.clicks > 0) {
+            EXPECT_EQ(element, 4);
+            EXPECT_EQ(index_seen_in_handler, r.set_to);
+        }
     }
-  }
 }
 
 TEST(list_box_test, user_pick_clicks_even_when_repeating_the_entry)
 {
-  list_box list;
-  list.AddItem("OFF");
-  list.AddItem("ON");
-  list.set_ListIndex(1);
-  ASSERT_TRUE(test::show_and_activate(list));
-  list.setFocus();
-  int clicks = 0;
-  QObject::connect(&list, &list_box::Click, [&] { ++clicks; });
+    list_box list;
+    list.AddItem("OFF");
+    list.AddItem("ON");
+    list.set_ListIndex(1);
+    ASSERT_TRUE(test::show_and_activate(list));
+    list.setFocus();
+    int clicks = 0;
+    QObject::connect(&list, &list_box::Click, [&] { ++clicks; });
 
-  list.showPopup();
-  QAbstractItemView* view = list.view();
-  ASSERT_TRUE(QTest::qWaitFor([&] { return view->isVisible(); }, 2000));
-  QTest::keyClick(view, Qt::Key_Return);  // the current entry, "ON", picked again
-  EXPECT_EQ(clicks, 1);
-  EXPECT_EQ(list.ListIndex(), 1);
+    list.showPopup();
+    QAbstractItemView* view = list.view();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return view->isVisible(); }, 2000));
+    QTest::keyClick(view, Qt::Key_Return);  // the current entry, "ON", picked again
+    EXPECT_EQ(clicks, 1);
+    EXPECT_EQ(list.ListIndex(), 1);
 
-  QTest::keyClick(&list, Qt::Key_Up);  // a keyboard pick of another entry
-  EXPECT_EQ(clicks, 2);
-  EXPECT_EQ(list.ListIndex(), 0);
+    QTest::keyClick(&list, Qt::Key_Up);  // a keyboard pick of another entry
+    EXPECT_EQ(clicks, 2);
+    EXPECT_EQ(list.ListIndex(), 0);
 }
 
 TEST(list_box_test, wheel_over_an_unfocused_list_changes_nothing)
 {
-  focus_window w;
-  w.list->set_ListIndex(0);
-  ASSERT_TRUE(test::show_and_activate(*w.window));
-  w.first->setFocus();
-  int clicks = 0;
-  QObject::connect(w.list, &list_box::Click, [&] { ++clicks; });
-  const QPointF centre = QPointF(w.list->rect().center());
-  QWheelEvent down(centre, w.list->mapToGlobal(centre), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
-                   Qt::NoScrollPhase, false);
-  QApplication::sendEvent(w.list, &down);
-  EXPECT_EQ(w.list->ListIndex(), 0);
-  EXPECT_EQ(clicks, 0);
+    focus_window w;
+    w.list->set_ListIndex(0);
+    ASSERT_TRUE(test::show_and_activate(*w.window));
+    w.first->setFocus();
+    int clicks = 0;
+    QObject::connect(w.list, &list_box::Click, [&] { ++clicks; });
+    const QPointF centre = QPointF(w.list->rect().center());
+    QWheelEvent down(centre, w.list->mapToGlobal(centre), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
+                     Qt::NoScrollPhase, false);
+    QApplication::sendEvent(w.list, &down);
+    EXPECT_EQ(w.list->ListIndex(), 0);
+    EXPECT_EQ(clicks, 0);
 }
 
 TEST(option_button_test, selection_clicks_once_and_clears_the_group)
 {
-  QWidget parent;
-  option_group group;
-  for (const char* c : {"None", "Freq Error", "IF Conversion"}) group.add(c, &parent);
-  std::vector<int> clicks;
-  for (int i = 0; i < group.size(); ++i)
-    QObject::connect(group[i], &option_button::Click, [&](int index) { clicks.push_back(index); });
+    QWidget parent;
+    option_group group;
+    for (const char* c : {"None", "Freq Error", "IF Conversion"}) group.add(c, &parent);
+    std::vector<int> clicks;
+    for (int i = 0; i < group.size(); ++i)
+        QObject::connect(group[i], &option_button::Click, [&](int index) { clicks.push_back(index); });
 
-  group[0]->set_Value(true);
-  group[2]->set_Value(true);
-  group[2]->set_Value(true);  // already selected: no Click
-  EXPECT_EQ(clicks, (std::vector<int>{0, 2}));
-  EXPECT_FALSE(group[0]->Value());
-  EXPECT_TRUE(group[2]->Value());
-  EXPECT_EQ(group.selected(), 2);
+    group[0]->set_Value(true);
+    group[2]->set_Value(true);
+    group[2]->set_Value(true);  // already selected: no Click
+    EXPECT_EQ(clicks, (std::vector<int>{0, 2}));
+    EXPECT_FALSE(group[0]->Value());
+    EXPECT_TRUE(group[2]->Value());
+    EXPECT_EQ(group.selected(), 2);
 
-  group[2]->set_Value(false);  // the program may clear the selected option; nothing is raised
-  EXPECT_EQ(group.selected(), -1);
-  EXPECT_EQ(clicks.size(), 2u);
+    group[2]->set_Value(false);  // the program may clear the selected option; nothing is raised
+    EXPECT_EQ(group.selected(), -1);
+    EXPECT_EQ(clicks.size(), 2u);
 }
 
 TEST(option_button_test, user_clicks_select_and_a_second_click_keeps_the_selection)
 {
-  QWidget parent;
-  auto* layout = new QVBoxLayout(&parent);
-  option_group group;
-  layout->addWidget(group.add("Downlink(Forward)", &parent));
-  layout->addWidget(group.add("Uplink(Reverse)", &parent));
-  group[1]->setChecked(true);
-  ASSERT_TRUE(test::show_and_activate(parent));
-  std::vector<int> clicks;
-  for (int i = 0; i < group.size(); ++i)
-    QObject::connect(group[i], &option_button::Click, [&](int index) { clicks.push_back(index); });
+    QWidget parent;
+    auto* layout = new QVBoxLayout(&parent);
+    option_group group;
+    layout->addWidget(group.add("Downlink(Forward)", &parent));
+    layout->addWidget(group.add("Uplink(Reverse)", &parent));
+    group[1]->setChecked(true);
+    ASSERT_TRUE(test::show_and_activate(parent));
+    std::vector<int> clicks;
+    for (int i = 0; i < group.size(); ++i)
+        QObject::connect(group[i], &option_button::Click, [&](int index) { clicks.push_back(index); });
 
-  QTest::mouseClick(group[1], Qt::LeftButton);
-  EXPECT_TRUE(group[1]->Value());
-  EXPECT_TRUE(clicks.empty());
+    QTest::mouseClick(group[1], Qt::LeftButton);
+    EXPECT_TRUE(group[1]->Value());
+    EXPECT_TRUE(clicks.empty());
 
-  QTest::mouseClick(group[0], Qt::LeftButton);
-  QTest::mouseClick(group[0], Qt::LeftButton);
-  EXPECT_TRUE(group[0]->Value());
-  EXPECT_FALSE(group[1]->Value());
-  EXPECT_EQ(clicks, (std::vector<int>{0}));
+    QTest::mouseClick(group[0], Qt::LeftButton);
+    QTest::mouseClick(group[0], Qt::LeftButton);
+    EXPECT_TRUE(group[0]->Value());
+    EXPECT_FALSE(group[1]->Value());
+    EXPECT_EQ(clicks, (std::vector<int>{0}));
 }
 
 TEST(tab_control_test, every_page_change_clicks_and_adding_pages_does_not)
 {
-  tab_control tabs;
-  std::vector<int> previous;
-  QObject::connect(&tabs, &tab_control::Click, [&](int p) { previous.push_back(p); });
-  for (const char* c : {"General Settings for Uplink", "Uplink Settings", "Common System Settings"})
-    tabs.add_page(new QWidget, c);
-  EXPECT_TRUE(previous.empty());
-  EXPECT_EQ(tabs.Tab(), 0);
+    tab_control tabs;
+    std::vector<int> previous;
+    QObject::connect(&tabs, &tab_control::Click, [&](int p) { previous.push_back(p); });
+    for (const char* c : {"General Settings for Uplink", "Uplink Settings", "Common System Settings"})
+        tabs.add_page(new QWidget, c);
+    EXPECT_TRUE(previous.empty());
+    EXPECT_EQ(tabs.Tab(), 0);
 
-  tabs.set_Tab(2);
-  tabs.set_Tab(2);  // no change
-  tabs.set_Tab(7);  // no such page
-  EXPECT_EQ(previous, (std::vector<int>{0}));
+    tabs.set_Tab(2);
+    tabs.set_Tab(2);  // no change
+    tabs.set_Tab(7);  // no such page
+    EXPECT_EQ(previous, (std::vector<int>{0}));
 
-  ASSERT_TRUE(test::show_and_activate(tabs));
-  QTabBar* bar = tabs.tabBar();
-  QTest::mouseClick(bar, Qt::LeftButton, Qt::NoModifier, bar->tabRect(1).center());
-  EXPECT_EQ(tabs.Tab(), 1);
-  EXPECT_EQ(previous, (std::vector<int>{0, 2}));
+    ASSERT_TRUE(test::show_and_activate(tabs));
+    QTabBar* bar = tabs.tabBar();
+    QTest::mouseClick(bar, Qt::LeftButton, Qt::NoModifier, bar->tabRect(1).center());
+    EXPECT_EQ(tabs.Tab(), 1);
+    EXPECT_EQ(previous, (std::vector<int>{0, 2}));
 }
 
 TEST(tab_control_test, a_click_on_a_tab_commits_the_box_on_the_page_it_leaves)
 {
-  // The page change hides the focused box, and a hidden box raises no LostFocus: the tab has to take the focus
-  // first, as a command button does, or the typed entry would never be committed.
-  tab_control tabs;
-  auto* first_page = new QWidget;
-  auto* box = new text_box(first_page, 1);
-  box->resize(200, 30);
-  tabs.add_page(first_page, "General Settings for Uplink");
-  tabs.add_page(new QWidget, "Uplink Settings");
-  std::vector<std::string> log;
-  QObject::connect(box, &text_box::LostFocus, [&](int index) { log.push_back("LostFocus" + std::to_string(index)); });
-  QObject::connect(&tabs, &tab_control::Click, [&] { log.push_back("Click" + std::to_string(tabs.Tab())); });
+    // The page change hides the focused box, and a hidden box raises no LostFocus: the tab has to take the focus
+    // first, as a command button does, or the typed entry would never be committed.
+    tab_control tabs;
+    auto* first_page = new QWidget;
+    auto* box = new text_box(first_page, 1);
+    box->resize(200, 30);
+    tabs.add_page(first_page, "General Settings for Uplink");
+    tabs.add_page(new QWidget, "Uplink Settings");
+    std::vector<std::string> log;
+    QObject::connect(box, &text_box::LostFocus, [&](int index) { log.push_back("LostFocus" + std::to_string(index)); });
+    QObject::connect(&tabs, &tab_control::Click, [&] { log.push_back("Click" + std::to_string(tabs.Tab())); });
 
-  tabs.resize(400, 200);
-  ASSERT_TRUE(test::show_and_activate(tabs));
-  box->setFocus();
-  ASSERT_TRUE(box->hasFocus());
-  QTest::keyClicks(box, "12");
-  QTabBar* bar = tabs.tabBar();
-  QTest::mouseClick(bar, Qt::LeftButton, Qt::NoModifier, bar->tabRect(1).center());
-  EXPECT_EQ(tabs.Tab(), 1);
-  EXPECT_EQ(log, (std::vector<std::string>{"LostFocus1", "Click1"}));
+    tabs.resize(400, 200);
+    ASSERT_TRUE(test::show_and_activate(tabs));
+    box->setFocus();
+    ASSERT_TRUE(box->hasFocus());
+    QTest::keyClicks(box, "12");
+    QTabBar* bar = tabs.tabBar();
+    QTest::mouseClick(bar, Qt::LeftButton, Qt::NoModifier, bar->tabRect(1).center());
+    EXPECT_EQ(tabs.Tab(), 1);
+    EXPECT_EQ(log, (std::vector<std::string>{"LostFocus1", "Click1"}));
 }
 
 TEST(text_box_test, change_follows_every_change_of_the_text)
 {
-  text_box box(nullptr, 3);
-  std::vector<int> changes;
-  QObject::connect(&box, &text_box::Change, [&](int index) { changes.push_back(index); });
-  box.set_Text("51");
-  box.set_Text("51");  // the same text: no change
-  box.set_Text("");
-  EXPECT_EQ(changes, (std::vector<int>{3, 3}));
+    text_box box(nullptr, 3);
+    std::vector<int> changes;
+    QObject::connect(&box, &text_box::Change, [&](int index) { changes.push_back(index); });
+    box.set_Text("51");
+    box.set_Text("51");  // the same text: no change
+    box.set_Text("");
+    EXPECT_EQ(changes, (std::vector<int>{3, 3}));
 
-  ASSERT_TRUE(test::show_and_activate(box));
-  QTest::keyClicks(&box, "ab");
-  EXPECT_EQ(changes.size(), 4u);
-  EXPECT_EQ(box.Text(), "ab");
+    ASSERT_TRUE(test::show_and_activate(box));
+    QTest::keyClicks(&box, "ab");
+    EXPECT_EQ(changes.size(), 4u);
+    EXPECT_EQ(box.Text(), "ab");
 }
 
 TEST(text_box_test, max_length_limits_typing_and_zero_means_no_limit)
 {
-  struct row {
-    int max_length;
-    const char* typed;
-    const char* kept;
-  };
-  const row rows[] = {{0, "1234567890", "1234567890"}, {3, "1234567890", "123"}, {6, "7fffff", "7fffff"}};
-  for (const row& r : rows) {
-    SCOPED_TRACE(r.max_length);
-    text_box box;
-    box.set_MaxLength(r.max_length);
-    EXPECT_EQ(box.MaxLength(), r.max_length);
-    ASSERT_TRUE(test::show_and_activate(box));
-    QTest::keyClicks(&box, r.typed);
-    EXPECT_EQ(box.Text(), r.kept);
-  }
+    struct row {
+        int max_length;
+        const char* typed;
+        const char* kept;
+    };
+    const row rows[] = {{0, "1234567890", "1234567890"}, {3, "1234567890", "123"}, {6, "7fffff", "7fffff"}};
+    for (const row& r : rows) {
+        SCOPED_TRACE(r.max_length);
+        text_box box;
+        box.set_MaxLength(r.max_length);
+        EXPECT_EQ(box.MaxLength(), r.max_length);
+        ASSERT_TRUE(test::show_and_activate(box));
+        QTest::keyClicks(&box, r.typed);
+        EXPECT_EQ(box.Text(), r.kept);
+    }
 }
 
 TEST(text_box_test, masked_box_shows_asterisks_and_keeps_the_text)
 {
-  text_box box;
-  box.set_masked();
-  box.set_Text("123456");
-  EXPECT_EQ(box.displayText(), QStringLiteral("******"));
-  EXPECT_EQ(box.Text(), "123456");
+    text_box box;
+    box.set_masked();
+    box.set_Text("123456");
+    EXPECT_EQ(box.displayText(), QStringLiteral("******"));
+    EXPECT_EQ(box.Text(), "123456");
 }
 
 TEST(text_box_test, key_press_and_key_down_carry_codes_before_the_key_reaches_the_box)
 {
-  text_box box(nullptr, 1);
-  ASSERT_TRUE(test::show_and_activate(box));
-  std::vector<std::string> log;
-  QObject::connect(&box, &text_box::KeyDown, [&](int index, int key, int shift) {
-    log.push_back("down " + std::to_string(index) + " " + std::to_string(key) + " " + std::to_string(shift));
-  });
-  QObject::connect(&box, &text_box::KeyPress, [&](int index, int code) {
-    log.push_back("press " + std::to_string(index) + " " + std::to_string(code) + " text=" + box.Text());
-  });
-  QTest::keyClick(&box, Qt::Key_A, Qt::NoModifier);
-  QTest::keyClick(&box, Qt::Key_Return);
-  QTest::keyClick(&box, Qt::Key_Left);
-  QTest::keyClick(&box, Qt::Key_Right, Qt::ShiftModifier);
-  const std::vector<std::string> expected = {
-      "down 1 65 0", "press 1 97 text=", "down 1 13 0", "press 1 13 text=a", "down 1 37 0",
-      "down 1 16 1",  // the Shift key itself
-      "down 1 39 1",
-  };
-  EXPECT_EQ(log, expected);
-  EXPECT_EQ(box.Text(), "a");
+    text_box box(nullptr, 1);
+    ASSERT_TRUE(test::show_and_activate(box));
+    std::vector<std::string> log;
+    QObject::connect(&box, &text_box::KeyDown, [&](int index, int key, int shift) {
+        log.push_back("down " + std::to_string(index) + " " + std::to_string(key) + " " + std::to_string(shift));
+    });
+    QObject::connect(&box, &text_box::KeyPress, [&](int index, int code) {
+        log.push_back("press " + std::to_string(index) + " " + std::to_string(code) + " text=" + box.Text());
+    });
+    QTest::keyClick(&box, Qt::Key_A, Qt::NoModifier);
+    QTest::keyClick(&box, Qt::Key_Return);
+    QTest::keyClick(&box, Qt::Key_Left);
+    QTest::keyClick(&box, Qt::Key_Right, Qt::ShiftModifier);
+    const std::vector<std::string> expected = {
+        "down 1 65 0", "press 1 97 text=", "down 1 13 0", "press 1 13 text=a", "down 1 37 0",
+        "down 1 16 1",  // the Shift key itself
+        "down 1 39 1",
+    };
+    EXPECT_EQ(log, expected);
+    EXPECT_EQ(box.Text(), "a");
 }
 
 TEST(text_box_test, lost_focus_only_for_a_real_move_of_the_focus)
 {
-  focus_window w;
-  ASSERT_TRUE(test::show_and_activate(*w.window));
+    focus_window w;
+    ASSERT_TRUE(test::show_and_activate(*w.window));
 
-  // Another box takes the focus.
-  w.first->setFocus();
-  QTest::mouseClick(w.second, Qt::LeftButton);
-  EXPECT_EQ(w.log, (std::vector<std::string>{"LostFocus0"}));
+    // Another box takes the focus.
+    w.first->setFocus();
+    QTest::mouseClick(w.second, Qt::LeftButton);
+    EXPECT_EQ(w.log, (std::vector<std::string>{"LostFocus0"}));
 
-  // A button takes the focus on click, so the box commits before the button's Click.
-  w.log.clear();
-  w.first->setFocus();
-  QTest::mouseClick(w.button, Qt::LeftButton);
-  EXPECT_EQ(w.log, (std::vector<std::string>{"LostFocus0", "Click"}));
-
-  // Disabled or hidden while focused: no commit.
-  for (bool hide : {false, true}) {
-    SCOPED_TRACE(hide ? "hidden" : "disabled");
+    // A button takes the focus on click, so the box commits before the button's Click.
     w.log.clear();
+    w.first->setFocus();
+    QTest::mouseClick(w.button, Qt::LeftButton);
+    EXPECT_EQ(w.log, (std::vector<std::string>{"LostFocus0", "Click"}));
+
+    // Disabled or hidden while focused: no commit.
+    for (bool hide : {false, true}) {
+        SCOPED_TRACE(hide ? "hidden" : "disabled");
+        w.log.clear();
+        w.first->set_Enabled(true);
+        w.first->set_Visible(true);
+        w.first->setFocus();
+        ASSERT_TRUE(w.first->hasFocus());
+        if (hide) {
+            w.first->set_Visible(false);
+        } else {
+            w.first->set_Enabled(false);
+        }
+        EXPECT_FALSE(w.first->hasFocus());
+        EXPECT_TRUE(w.log.empty());
+    }
     w.first->set_Enabled(true);
     w.first->set_Visible(true);
+
+    // A modal dialog opening takes the focus away from the window: no commit.
+    w.log.clear();
     w.first->setFocus();
-    ASSERT_TRUE(w.first->hasFocus());
-    if (hide) {
-      w.first->set_Visible(false);
-    } else {
-      w.first->set_Enabled(false);
-    }
-    EXPECT_FALSE(w.first->hasFocus());
+    dialog_form dialog(w.window.get());
+    auto* inside = new text_box(&dialog);
+    dialog.resize(100, 40);
+    QTimer::singleShot(0, &dialog, [&] {
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&dialog));
+        inside->setFocus();
+        dialog.hide();
+    });
+    dialog.exec();
     EXPECT_TRUE(w.log.empty());
-  }
-  w.first->set_Enabled(true);
-  w.first->set_Visible(true);
+    ASSERT_TRUE(test::show_and_activate(*w.window));
 
-  // A modal dialog opening takes the focus away from the window: no commit.
-  w.log.clear();
-  w.first->setFocus();
-  dialog_form dialog(w.window.get());
-  auto* inside = new text_box(&dialog);
-  dialog.resize(100, 40);
-  QTimer::singleShot(0, &dialog, [&] {
-    EXPECT_TRUE(QTest::qWaitForWindowActive(&dialog));
-    inside->setFocus();
-    dialog.hide();
-  });
-  dialog.exec();
-  EXPECT_TRUE(w.log.empty());
-  ASSERT_TRUE(test::show_and_activate(*w.window));
-
-  // A context menu popping up: no commit.
-  w.log.clear();
-  w.first->setFocus();
-  QTimer::singleShot(50, [] {
-    if (QWidget* popup = QApplication::activePopupWidget()) popup->close();
-  });
-  QContextMenuEvent menu(QContextMenuEvent::Keyboard, QPoint(5, 5), w.first->mapToGlobal(QPoint(5, 5)));
-  QApplication::sendEvent(w.first, &menu);
-  EXPECT_TRUE(w.log.empty());
+    // A context menu popping up: no commit.
+    w.log.clear();
+    w.first->setFocus();
+    QTimer::singleShot(50, [] {
+        if (QWidget* popup = QApplication::activePopupWidget()) popup->close();
+    });
+    QContextMenuEvent menu(QContextMenuEvent::Keyboard, QPoint(5, 5), w.first->mapToGlobal(QPoint(5, 5)));
+    QApplication::sendEvent(w.first, &menu);
+    EXPECT_TRUE(w.log.empty());
 }
 
 TEST(text_box_test, no_event_reaches_a_handler_while_its_window_is_destroyed)
 {
-  bool handler_ran = false;
-  {
-    auto window = std::make_unique<form>();
-    auto* layout = new QVBoxLayout(window.get());
-    auto* box = new text_box(window.get());
-    auto* other = new text_box(window.get());
-    layout->addWidget(box);
-    layout->addWidget(other);
-    QObject::connect(box, &text_box::LostFocus, [&] { handler_ran = true; });
-    QObject::connect(box, &text_box::Change, [&] { handler_ran = true; });
-    ASSERT_TRUE(test::show_and_activate(*window));
-    box->setFocus();
-    ASSERT_TRUE(box->hasFocus());
-  }
-  EXPECT_FALSE(handler_ran);
+    bool handler_ran = false;
+    {
+        auto window = std::make_unique<form>();
+        auto* layout = new QVBoxLayout(window.get());
+        auto* box = new text_box(window.get());
+        auto* other = new text_box(window.get());
+        layout->addWidget(box);
+        layout->addWidget(other);
+        QObject::connect(box, &text_box::LostFocus, [&] { handler_ran = true; });
+        QObject::connect(box, &text_box::Change, [&] { handler_ran = true; });
+        ASSERT_TRUE(test::show_and_activate(*window));
+        box->setFocus();
+        ASSERT_TRUE(box->hasFocus());
+    }
+    EXPECT_FALSE(handler_ran);
 }
 
 TEST(spin_button_test, steps_from_the_box_or_its_own_value_within_its_limits)
 {
-  struct row {
-    const char* name;
-    bool bound;
-    const char* box_text;  // bound spins start from it
-    int value;
-    int min;
-    int max;
-    int delta;
-    int value_after;
-    const char* box_after;  // unchanged for an unbound spin
-    int changes;
-  };
-  const row rows[] = {
-      {"bound, up from the box", true, "12", 5, 0, 149, +1, 13, "13", 1},
-      {"bound, down from the box", true, "12", 5, 0, 149, -1, 11, "11", 1},
-      {"bound, at the upper limit", true, "149", 149, 0, 149, +1, 149, "149", 0},
-      {"bound, at the lower limit", true, "0", 0, 0, 149, -1, 0, "0", 0},
-      {"bound, a box above the limit is brought in", true, "300", 7, 0, 255, +1, 255, "255", 1},
-      {"bound, a fraction is rounded to even", true, "2.5", 9, 0, 255, +1, 3, "3", 1},
-      {"bound, no number in the box", true, "abc", 7, 0, 255, +1, 8, "8", 1},
-      {"unbound, up", false, "-10.25", -10, -60, 0, +1, -9, "-10.25", 1},
-      {"unbound, at the upper limit", false, "0.00", 0, -60, 0, +1, 0, "0.00", 0},
-      {"unbound, at the lower limit", false, "-60.00", -60, -60, 0, -1, -60, "-60.00", 0},
-  };
-  for (const row& r : rows) {
-    SCOPED_TRACE(r.name);
-    text_box box;
-    spin_button spin(nullptr, 2);
-    spin.set_Min(r.min);
-    spin.set_Max(r.max);
-    spin.set_Value(r.value);
-    box.set_Text(r.box_text);
-    if (r.bound) spin.set_buddy(&box);
-    int changes = 0;
-    std::string box_in_handler;
-    QObject::connect(&spin, &spin_button::Change, [&](int index) {
-      EXPECT_EQ(index, 2);
-      ++changes;
-      box_in_handler = box.Text();
-    });
-    if (r.delta > 0) {
-      spin.step_up();
-    } else {
-      spin.step_down();
+    struct row {
+        const char* name;
+        bool bound;
+        const char* box_text;  // bound spins start from it
+        int value;
+        int min;
+        int max;
+        int delta;
+        int value_after;
+        const char* box_after;  // unchanged for an unbound spin
+        int changes;
+    };
+    const row rows[] = {
+        {"bound, up from the box", true, "12", 5, 0, 149, +1, 13, "13", 1},
+        {"bound, down from the box", true, "12", 5, 0, 149, -1, 11, "11", 1},
+        {"bound, at the upper limit", true, "149", 149, 0, 149, +1, 149, "149", 0},
+        {"bound, at the lower limit", true, "0", 0, 0, 149, -1, 0, "0", 0},
+        {"bound, a box above the limit is brought in", true, "300", 7, 0, 255, +1, 255, "255", 1},
+        {"bound, a fraction is rounded to even", true, "2.5", 9, 0, 255, +1, 3, "3", 1},
+        {"bound, no number in the box", true, "abc", 7, 0, 255, +1, 8, "8", 1},
+        {"unbound, up", false, "-10.25", -10, -60, 0, +1, -9, "-10.25", 1},
+        {"unbound, at the upper limit", false, "0.00", 0, -60, 0, +1, 0, "0.00", 0},
+        {"unbound, at the lower limit", false, "-60.00", -60, -60, 0, -1, -60, "-60.00", 0},
+    };
+    for (const row& r : rows) {
+        SCOPED_TRACE(r.name);
+        text_box box;
+        spin_button spin(nullptr, 2);
+        spin.set_Min(r.min);
+        spin.set_Max(r.max);
+        spin.set_Value(r.value);
+        box.set_Text(r.box_text);
+        if (r.bound) spin.set_buddy(&box);
+        int changes = 0;
+        std::string box_in_handler;
+        QObject::connect(&spin, &spin_button::Change, [&](int index) {
+            EXPECT_EQ(index, 2);
+            ++changes;
+            box_in_handler = box.Text();
+        });
+        if (r.delta > 0) {
+            spin.step_up();
+        } else {
+            spin.step_down();
+        }
+        EXPECT_EQ(spin.Value(), r.value_after);
+        EXPECT_EQ(box.Text(), r.box_after);
+        EXPECT_EQ(changes, r.changes);
+        // A bound spin has written its box before Change runs.
+        if (r.changes > 0 && r.bound) {
+            EXPECT_EQ(box_in_handler, r.box_after);
+        }
     }
-    EXPECT_EQ(spin.Value(), r.value_after);
-    EXPECT_EQ(box.Text(), r.box_after);
-    EXPECT_EQ(changes, r.changes);
-    // A bound spin has written its box before Change runs.
-    if (r.changes > 0 && r.bound) {
-      EXPECT_EQ(box_in_handler, r.box_after);
-    }
-  }
 }
 
 TEST(spin_button_test, arrows_step_and_program_value_raises_change_only_on_a_change)
 {
-  text_box box;
-  spin_button spin;
-  spin.set_Min(5);
-  spin.set_Max(100);
-  spin.set_Value(51);
-  box.set_Text("51");
-  spin.set_buddy(&box);
-  std::vector<std::string> seen;
-  QObject::connect(&spin, &spin_button::Change, [&] { seen.push_back(box.Text()); });
+    text_box box;
+    spin_button spin;
+    spin.set_Min(5);
+    spin.set_Max(100);
+    spin.set_Value(51);
+    box.set_Text("51");
+    spin.set_buddy(&box);
+    std::vector<std::string> seen;
+    QObject::connect(&spin, &spin_button::Change, [&] { seen.push_back(box.Text()); });
 
-  ASSERT_TRUE(test::show_and_activate(spin));
-  spin.resize(16, 24);
-  QTest::mouseClick(spin.up_arrow(), Qt::LeftButton);
-  QTest::mouseClick(spin.down_arrow(), Qt::LeftButton);
-  QTest::mouseClick(spin.down_arrow(), Qt::LeftButton);
-  EXPECT_EQ(seen, (std::vector<std::string>{"52", "51", "50"}));
+    ASSERT_TRUE(test::show_and_activate(spin));
+    spin.resize(16, 24);
+    QTest::mouseClick(spin.up_arrow(), Qt::LeftButton);
+    QTest::mouseClick(spin.down_arrow(), Qt::LeftButton);
+    QTest::mouseClick(spin.down_arrow(), Qt::LeftButton);
+    EXPECT_EQ(seen, (std::vector<std::string>{"52", "51", "50"}));
 
-  seen.clear();
-  spin.set_Value(50);   // unchanged
-  spin.set_Value(70);   // the box is written first
-  spin.set_Value(500);  // clamped to Max
-  EXPECT_EQ(seen, (std::vector<std::string>{"70", "100"}));
-  EXPECT_EQ(spin.Value(), 100);
+    seen.clear();
+    spin.set_Value(50);   // unchanged
+    spin.set_Value(70);   // the box is written first
+    spin.set_Value(500);  // clamped to Max
+    EXPECT_EQ(seen, (std::vector<std::string>{"70", "100"}));
+    EXPECT_EQ(spin.Value(), 100);
 
-  spin.set_Max(60);  // narrowing the range keeps Value inside it without an event
-  EXPECT_EQ(spin.Value(), 60);
-  EXPECT_EQ(seen.size(), 2u);
+    spin.set_Max(60);  // narrowing the range keeps Value inside it without an event
+    EXPECT_EQ(spin.Value(), 60);
+    EXPECT_EQ(seen.size(), 2u);
 }
 
 TEST(scroll_bar_test, change_follows_a_new_value_not_a_thumb_being_dragged)
 {
-  scroll_bar bar(nullptr, 0);
-  bar.set_Min(0);
-  bar.set_Max(27000);
-  bar.set_LargeChange(2700);
-  bar.set_SmallChange(270);
-  std::vector<int> values;
-  QObject::connect(&bar, &scroll_bar::Change, [&] { values.push_back(bar.Value()); });
-  bar.set_Value(100);
-  bar.triggerAction(QAbstractSlider::SliderPageStepAdd);
-  bar.setSliderDown(true);
-  bar.setSliderPosition(9000);  // dragging
-  EXPECT_EQ(values, (std::vector<int>{100, 2800}));
-  bar.setSliderDown(false);  // released
-  EXPECT_EQ(values, (std::vector<int>{100, 2800, 9000}));
+    scroll_bar bar(nullptr, 0);
+    bar.set_Min(0);
+    bar.set_Max(27000);
+    bar.set_LargeChange(2700);
+    bar.set_SmallChange(270);
+    std::vector<int> values;
+    QObject::connect(&bar, &scroll_bar::Change, [&] { values.push_back(bar.Value()); });
+    bar.set_Value(100);
+    bar.triggerAction(QAbstractSlider::SliderPageStepAdd);
+    bar.setSliderDown(true);
+    bar.setSliderPosition(9000);  // dragging
+    EXPECT_EQ(values, (std::vector<int>{100, 2800}));
+    bar.setSliderDown(false);  // released
+    EXPECT_EQ(values, (std::vector<int>{100, 2800, 9000}));
 }
 
 TEST(whole_number_test, reads_decimal_numbers_only)
 {
-  struct row {
-    const char* text;
-    bool is_number;
-    long long value;
-  };
-  const row rows[] = {
-      {"12", true, 12},      {" -4 ", true, -4}, {"2.5", true, 2},       {"3.5", true, 4},
-      {"1e3", true, 1000},   {"1e30", true, 2147483647}, {"-1e30", true, -2147483648LL},
-      {"", false, 0},        {"abc", false, 0}, {"12a", false, 0},      {"0x1F", false, 0},
-      {"inf", false, 0},     {"nan", false, 0},
-  };
-  for (const row& r : rows) {
-    SCOPED_TRACE(r.text);
-    long long value = 0;
-    EXPECT_EQ(whole_number_of(r.text, value), r.is_number);
-    if (r.is_number) {
-      EXPECT_EQ(value, r.value);
+    struct row {
+        const char* text;
+        bool is_number;
+        long long value;
+    };
+    const row rows[] = {
+        {"12", true, 12},
+        {" -4 ", true, -4},
+        {"2.5", true, 2},
+        {"3.5", true, 4},
+        {"1e3", true, 1000},
+        {"1e30", true, 2147483647},
+        {"-1e30", true, -2147483648LL},
+        {"", false, 0},
+        {"abc", false, 0},
+        {"12a", false, 0},
+        {"0x1F", false, 0},
+        {"inf", false, 0},
+        {"nan", false, 0},
+    };
+    for (const row& r : rows) {
+        SCOPED_TRACE(r.text);
+        long long value = 0;
+        EXPECT_EQ(whole_number_of(r.text, value), r.is_number);
+        if (r.is_number) {
+            EXPECT_EQ(value, r.value);
+        }
     }
-  }
 }
 
 TEST(whole_number_test, a_decimal_comma_locale_changes_nothing)
 {
-  // The toolkit takes the locale from the environment, so a user's locale may use a decimal comma.
-  const std::string before = std::setlocale(LC_ALL, nullptr);
-  bool set = false;
-  for (const char* l : {"de_DE.UTF-8", "de_DE.utf8", "fr_FR.UTF-8", "fr_FR.utf8"})
-    set = set || std::setlocale(LC_ALL, l) != nullptr;
-  if (!set) GTEST_SKIP() << "no locale with a decimal comma installed";
-  struct row {
-    const char* text;
-    bool is_number;
-    long long value;
-  };
-  const row rows[] = {{"3.5", true, 4}, {"-10.25", true, -10}, {"1.5e1", true, 15}, {"3,5", false, 0}};
-  std::vector<std::string> failures;
-  for (const row& r : rows) {
-    long long value = 0;
-    const bool is_number = whole_number_of(r.text, value);
-    if (is_number != r.is_number || (is_number && value != r.value)) failures.push_back(r.text);
-  }
-  std::setlocale(LC_ALL, before.c_str());
-  EXPECT_TRUE(failures.empty()) << "misread: " << ::testing::PrintToString(failures);
+    // The toolkit takes the locale from the environment, so a user's locale may use a decimal comma.
+    const std::string before = std::setlocale(LC_ALL, nullptr);
+    bool set = false;
+    for (const char* l : {"de_DE.UTF-8", "de_DE.utf8", "fr_FR.UTF-8", "fr_FR.utf8"})
+        set = set || std::setlocale(LC_ALL, l) != nullptr;
+    if (!set) GTEST_SKIP() << "no locale with a decimal comma installed";
+    struct row {
+        const char* text;
+        bool is_number;
+        long long value;
+    };
+    const row rows[] = {{"3.5", true, 4}, {"-10.25", true, -10}, {"1.5e1", true, 15}, {"3,5", false, 0}};
+    std::vector<std::string> failures;
+    for (const row& r : rows) {
+        long long value = 0;
+        const bool is_number = whole_number_of(r.text, value);
+        if (is_number != r.is_number || (is_number && value != r.value)) failures.push_back(r.text);
+    }
+    std::setlocale(LC_ALL, before.c_str());
+    EXPECT_TRUE(failures.empty()) << "misread: " << ::testing::PrintToString(failures);
 }
 
 TEST(geometry_test, twips_follow_fifteen_per_pixel_and_accept_large_and_negative_tops)
 {
-  ASSERT_DOUBLE_EQ(twips_per_pixel(), 15.0);  // the offscreen screen has 96 DPI
-  QWidget parent;
-  picture_box panel(&parent, 1);
-  panel.set_Top(360 * 152);
-  EXPECT_EQ(panel.Top(), 54720);
-  EXPECT_EQ(panel.y(), 3648);
-  panel.set_Top(-2 * 1500);
-  EXPECT_EQ(panel.Top(), -3000);
-  panel.set_Width(735);
-  EXPECT_EQ(panel.Width(), 735);
+    ASSERT_DOUBLE_EQ(twips_per_pixel(), 15.0);  // the offscreen screen has 96 DPI
+    QWidget parent;
+    picture_box panel(&parent, 1);
+    panel.set_Top(360 * 152);
+    EXPECT_EQ(panel.Top(), 54720);
+    EXPECT_EQ(panel.y(), 3648);
+    panel.set_Top(-2 * 1500);
+    EXPECT_EQ(panel.Top(), -3000);
+    panel.set_Width(735);
+    EXPECT_EQ(panel.Width(), 735);
 }
 
 TEST(geometry_test, colour_words_and_visibility_are_kept)
 {
-  QWidget parent;
-  command_button button("OFF", &parent, 3);
-  button.set_BackColor(color_green);
-  EXPECT_EQ(button.BackColor(), color_green);
-  EXPECT_EQ(button.palette().color(QPalette::Button), QColor(0, 255, 0));
-  button.set_BackColor(0x000000FF);  // red, in 0x00BBGGRR
-  EXPECT_EQ(button.palette().color(QPalette::Button), QColor(255, 0, 0));
-  button.set_BackColor(color_button_face);
-  EXPECT_EQ(button.palette().color(QPalette::Button), QApplication::palette().color(QPalette::Button));
+    QWidget parent;
+    command_button button("OFF", &parent, 3);
+    button.set_BackColor(color_green);
+    EXPECT_EQ(button.BackColor(), color_green);
+    EXPECT_EQ(button.palette().color(QPalette::Button), QColor(0, 255, 0));
+    button.set_BackColor(0x000000FF);  // red, in 0x00BBGGRR
+    EXPECT_EQ(button.palette().color(QPalette::Button), QColor(255, 0, 0));
+    button.set_BackColor(color_button_face);
+    EXPECT_EQ(button.palette().color(QPalette::Button), QApplication::palette().color(QPalette::Button));
 
-  // Hidden controls keep what they hold.
-  label caption("X", &parent);
-  caption.set_Visible(false);
-  caption.set_Caption("Y");
-  EXPECT_FALSE(caption.Visible());
-  EXPECT_EQ(caption.Caption(), "Y");
+    // Hidden controls keep what they hold.
+    label caption("X", &parent);
+    caption.set_Visible(false);
+    caption.set_Caption("Y");
+    EXPECT_FALSE(caption.Visible());
+    EXPECT_EQ(caption.Caption(), "Y");
 }
 
 TEST(hidden_while_updating_test, panel_is_hidden_during_the_scope_and_shown_after)
 {
-  QWidget parent;
-  picture_box panel(&parent);
-  parent.show();
-  {
-    hidden_while_updating guard(&panel);
-    EXPECT_FALSE(panel.isVisible());
-  }
-  EXPECT_TRUE(panel.isVisible());
-  panel.hide();
-  {
-    hidden_while_updating guard(&panel);
-  }
-  EXPECT_FALSE(panel.isVisible());  // a panel that was hidden stays hidden
+    QWidget parent;
+    picture_box panel(&parent);
+    parent.show();
+    {
+        hidden_while_updating guard(&panel);
+        EXPECT_FALSE(panel.isVisible());
+    }
+    EXPECT_TRUE(panel.isVisible());
+    panel.hide();
+    {
+        hidden_while_updating guard(&panel);
+    }
+    EXPECT_FALSE(panel.isVisible());  // a panel that was hidden stays hidden
 }
 
 TEST(form_test, query_unload_may_cancel_a_close)
 {
-  form window;
-  bool refuse = true;
-  int unloaded = 0;
-  QObject::connect(&window, &form::QueryUnload, [&](bool& cancel) { cancel = refuse; });
-  QObject::connect(&window, &form::Unloaded, [&] { ++unloaded; });
-  window.show();
-  EXPECT_FALSE(window.Unload());
-  EXPECT_TRUE(window.isVisible());
-  refuse = false;
-  EXPECT_TRUE(window.Unload());
-  EXPECT_FALSE(window.isVisible());
-  EXPECT_EQ(unloaded, 1);
+    form window;
+    bool refuse = true;
+    int unloaded = 0;
+    QObject::connect(&window, &form::QueryUnload, [&](bool& cancel) { cancel = refuse; });
+    QObject::connect(&window, &form::Unloaded, [&] { ++unloaded; });
+    window.show();
+    EXPECT_FALSE(window.Unload());
+    EXPECT_TRUE(window.isVisible());
+    refuse = false;
+    EXPECT_TRUE(window.Unload());
+    EXPECT_FALSE(window.isVisible());
+    EXPECT_EQ(unloaded, 1);
 }
 
 TEST(form_test, enter_presses_the_default_button_and_esc_the_cancel_button)
 {
-  dialog_form dialog;
-  auto* layout = new QVBoxLayout(&dialog);
-  auto* box = new text_box(&dialog);
-  auto* ok = new command_button("OK", &dialog);
-  auto* cancel = new command_button("Cancel", &dialog);
-  for (QWidget* w : std::initializer_list<QWidget*>{box, ok, cancel}) layout->addWidget(w);
-  dialog.set_default_button(ok);
-  dialog.set_cancel_button(cancel);
-  std::vector<std::string> log;
-  QObject::connect(ok, &command_button::Click, [&] { log.push_back("OK"); });
-  QObject::connect(cancel, &command_button::Click, [&] { log.push_back("Cancel"); });
+    dialog_form dialog;
+    auto* layout = new QVBoxLayout(&dialog);
+    auto* box = new text_box(&dialog);
+    auto* ok = new command_button("OK", &dialog);
+    auto* cancel = new command_button("Cancel", &dialog);
+    for (QWidget* w : std::initializer_list<QWidget*>{box, ok, cancel}) layout->addWidget(w);
+    dialog.set_default_button(ok);
+    dialog.set_cancel_button(cancel);
+    std::vector<std::string> log;
+    QObject::connect(ok, &command_button::Click, [&] { log.push_back("OK"); });
+    QObject::connect(cancel, &command_button::Click, [&] { log.push_back("Cancel"); });
 
-  ASSERT_TRUE(test::show_and_activate(dialog));
-  box->setFocus();
-  QTest::keyClick(box, Qt::Key_Return);
-  QTest::keyClick(box, Qt::Key_Escape);
-  EXPECT_EQ(log, (std::vector<std::string>{"OK", "Cancel"}));
-  EXPECT_TRUE(dialog.isVisible());  // hiding is the handlers' business
+    ASSERT_TRUE(test::show_and_activate(dialog));
+    box->setFocus();
+    QTest::keyClick(box, Qt::Key_Return);
+    QTest::keyClick(box, Qt::Key_Escape);
+    EXPECT_EQ(log, (std::vector<std::string>{"OK", "Cancel"}));
+    EXPECT_TRUE(dialog.isVisible());  // hiding is the handlers' business
 }
 
 }  // namespace

@@ -10,16 +10,16 @@
 namespace app::ui {
 
 class command_button : public control<QPushButton> {
-  Q_OBJECT
+    Q_OBJECT
 
- public:
-  explicit command_button(const std::string& caption, QWidget* parent = nullptr, int index = -1);
+public:
+    explicit command_button(const std::string& caption, QWidget* parent = nullptr, int index = -1);
 
-  std::string Caption() const { return text().toStdString(); }
-  void set_Caption(const std::string& caption) { setText(QString::fromStdString(caption)); }
+    std::string Caption() const { return text().toStdString(); }
+    void set_Caption(const std::string& caption) { setText(QString::fromStdString(caption)); }
 
- signals:
-  void Click(int index);
+signals:
+    void Click(int index);
 };
 
 }  // namespace app::ui

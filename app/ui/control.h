@@ -30,59 +30,59 @@ void mark_teardown(QWidget* w);
 
 template <class QtBase>
 class control : public QtBase {
- public:
-  using QtBase::QtBase;
+public:
+    using QtBase::QtBase;
 
-  // Element index within the control's array; -1 for a control that is not part of an array.
-  int Index = -1;
+    // Element index within the control's array; -1 for a control that is not part of an array.
+    int Index = -1;
 
-  // A hidden control keeps its text, list position, value and position.
-  bool Visible() const { return !this->isHidden(); }
-  void set_Visible(bool visible) { this->setVisible(visible); }
-  bool Enabled() const { return !this->testAttribute(Qt::WA_Disabled); }
-  void set_Enabled(bool enabled) { this->setEnabled(enabled); }
+    // A hidden control keeps its text, list position, value and position.
+    bool Visible() const { return !this->isHidden(); }
+    void set_Visible(bool visible) { this->setVisible(visible); }
+    bool Enabled() const { return !this->testAttribute(Qt::WA_Disabled); }
+    void set_Enabled(bool enabled) { this->setEnabled(enabled); }
 
-  // Twips relative to the parent; Top may be negative or far beyond the 16-bit range.
-  int Top() const { return pixels_to_twips(this->y()); }
-  void set_Top(int twips) { this->move(this->x(), twips_to_pixels(twips)); }
-  int Left() const { return pixels_to_twips(this->x()); }
-  void set_Left(int twips) { this->move(twips_to_pixels(twips), this->y()); }
-  int Width() const { return pixels_to_twips(this->width()); }
-  void set_Width(int twips) { this->resize(twips_to_pixels(twips), this->height()); }
-  int Height() const { return pixels_to_twips(this->height()); }
-  void set_Height(int twips) { this->resize(this->width(), twips_to_pixels(twips)); }
+    // Twips relative to the parent; Top may be negative or far beyond the 16-bit range.
+    int Top() const { return pixels_to_twips(this->y()); }
+    void set_Top(int twips) { this->move(this->x(), twips_to_pixels(twips)); }
+    int Left() const { return pixels_to_twips(this->x()); }
+    void set_Left(int twips) { this->move(twips_to_pixels(twips), this->y()); }
+    int Width() const { return pixels_to_twips(this->width()); }
+    void set_Width(int twips) { this->resize(twips_to_pixels(twips), this->height()); }
+    int Height() const { return pixels_to_twips(this->height()); }
+    void set_Height(int twips) { this->resize(this->width(), twips_to_pixels(twips)); }
 
-  std::uint32_t BackColor() const { return back_color_; }
-  void set_BackColor(std::uint32_t color_word)
-  {
-    back_color_ = color_word;
-    QPalette palette = this->palette();
-    const QColor c = color_of(color_word);
-    palette.setColor(QPalette::Button, c);
-    palette.setColor(QPalette::Base, c);
-    palette.setColor(QPalette::Window, c);
-    this->setPalette(palette);
-    if constexpr (std::is_base_of_v<QLabel, QtBase>) this->setAutoFillBackground(true);
-  }
-  std::uint32_t ForeColor() const { return fore_color_; }
-  void set_ForeColor(std::uint32_t color_word)
-  {
-    fore_color_ = color_word;
-    QPalette palette = this->palette();
-    const QColor c = color_of(color_word);
-    palette.setColor(QPalette::ButtonText, c);
-    palette.setColor(QPalette::Text, c);
-    palette.setColor(QPalette::WindowText, c);
-    this->setPalette(palette);
-  }
+    std::uint32_t BackColor() const { return back_color_; }
+    void set_BackColor(std::uint32_t color_word)
+    {
+        back_color_ = color_word;
+        QPalette palette = this->palette();
+        const QColor c = color_of(color_word);
+        palette.setColor(QPalette::Button, c);
+        palette.setColor(QPalette::Base, c);
+        palette.setColor(QPalette::Window, c);
+        this->setPalette(palette);
+        if constexpr (std::is_base_of_v<QLabel, QtBase>) this->setAutoFillBackground(true);
+    }
+    std::uint32_t ForeColor() const { return fore_color_; }
+    void set_ForeColor(std::uint32_t color_word)
+    {
+        fore_color_ = color_word;
+        QPalette palette = this->palette();
+        const QColor c = color_of(color_word);
+        palette.setColor(QPalette::ButtonText, c);
+        palette.setColor(QPalette::Text, c);
+        palette.setColor(QPalette::WindowText, c);
+        this->setPalette(palette);
+    }
 
- protected:
-  // Whether events may reach the handlers now.
-  bool may_raise() const { return !in_teardown(this); }
+protected:
+    // Whether events may reach the handlers now.
+    bool may_raise() const { return !in_teardown(this); }
 
- private:
-  std::uint32_t back_color_ = color_button_face;
-  std::uint32_t fore_color_ = color_button_text;
+private:
+    std::uint32_t back_color_ = color_button_face;
+    std::uint32_t fore_color_ = color_button_text;
 };
 
 }  // namespace app::ui

@@ -7,24 +7,24 @@ namespace app::ui {
 
 std::vector<std::string> qt_name_filters(const std::string& filter)
 {
-  std::vector<std::string> parts;
-  if (filter.empty()) return {};
-  std::string::size_type start = 0;
-  while (true) {
-    const auto bar = filter.find('|', start);
-    parts.push_back(filter.substr(start, bar == std::string::npos ? std::string::npos : bar - start));
-    if (bar == std::string::npos) break;
-    start = bar + 1;
-  }
-  std::vector<std::string> filters;
-  for (std::size_t i = 0; i < parts.size(); i += 2) {
-    std::string pattern = i + 1 < parts.size() ? parts[i + 1] : std::string();
-    std::replace(pattern.begin(), pattern.end(), ';', ' ');
-    if (pattern.empty()) pattern.push_back('*');
-    // Qt reads the patterns from the last parentheses, so a description that shows them itself is kept whole.
-    filters.push_back(parts[i] + " (" + pattern + ")");
-  }
-  return filters;
+    std::vector<std::string> parts;
+    if (filter.empty()) return {};
+    std::string::size_type start = 0;
+    while (true) {
+        const auto bar = filter.find('|', start);
+        parts.push_back(filter.substr(start, bar == std::string::npos ? std::string::npos : bar - start));
+        if (bar == std::string::npos) break;
+        start = bar + 1;
+    }
+    std::vector<std::string> filters;
+    for (std::size_t i = 0; i < parts.size(); i += 2) {
+        std::string pattern = i + 1 < parts.size() ? parts[i + 1] : std::string();
+        std::replace(pattern.begin(), pattern.end(), ';', ' ');
+        if (pattern.empty()) pattern.push_back('*');
+        // Qt reads the patterns from the last parentheses, so a description that shows them itself is kept whole.
+        filters.push_back(parts[i] + " (" + pattern + ")");
+    }
+    return filters;
 }
 
 }  // namespace app::ui

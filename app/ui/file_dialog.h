@@ -11,15 +11,15 @@
 namespace app::ui {
 
 class common_dialog : public file_dialog_state {
- public:
-  explicit common_dialog(platform& p) : platform_(p) {}
+public:
+    explicit common_dialog(platform& p) : platform_(p) {}
 
-  // Each returns when the user closes the dialog; FileName is then the full path chosen, or empty after Cancel.
-  void ShowOpen() { platform_.show_file_dialog(*this, file_dialog_kind::open); }
-  void ShowSave() { platform_.show_file_dialog(*this, file_dialog_kind::save); }
+    // Each returns when the user closes the dialog; FileName is then the full path chosen, or empty after Cancel.
+    void ShowOpen() { platform_.show_file_dialog(*this, file_dialog_kind::open); }
+    void ShowSave() { platform_.show_file_dialog(*this, file_dialog_kind::save); }
 
- private:
-  platform& platform_;
+private:
+    platform& platform_;
 };
 
 // One "description (pattern pattern)" entry per description|pattern pair, in order. Patterns joined by ';' are

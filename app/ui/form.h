@@ -14,59 +14,59 @@ namespace app::ui {
 class command_button;
 
 class form : public control<QWidget> {
-  Q_OBJECT
+    Q_OBJECT
 
- public:
-  explicit form(QWidget* parent = nullptr);
-  ~form() override;
+public:
+    explicit form(QWidget* parent = nullptr);
+    ~form() override;
 
-  std::string Caption() const { return windowTitle().toStdString(); }
-  void set_Caption(const std::string& caption) { setWindowTitle(QString::fromStdString(caption)); }
-  // Hides the window; it keeps its controls and their values.
-  void Hide() { hide(); }
-  // Closes the window unless a QueryUnload handler cancels; returns whether it closed.
-  bool Unload() { return close(); }
+    std::string Caption() const { return windowTitle().toStdString(); }
+    void set_Caption(const std::string& caption) { setWindowTitle(QString::fromStdString(caption)); }
+    // Hides the window; it keeps its controls and their values.
+    void Hide() { hide(); }
+    // Closes the window unless a QueryUnload handler cancels; returns whether it closed.
+    bool Unload() { return close(); }
 
- signals:
-  // Raised before the window closes, whatever closes it; a handler sets cancel to keep it open.
-  void QueryUnload(bool& cancel);
-  // Raised once the window has closed.
-  void Unloaded();
+signals:
+    // Raised before the window closes, whatever closes it; a handler sets cancel to keep it open.
+    void QueryUnload(bool& cancel);
+    // Raised once the window has closed.
+    void Unloaded();
 
- protected:
-  void closeEvent(QCloseEvent* event) override;
-  // Derived windows call this first in their destructors, so that no event reaches a handler while their
-  // members are being destroyed.
-  void begin_teardown() { mark_teardown(this); }
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    // Derived windows call this first in their destructors, so that no event reaches a handler while their
+    // members are being destroyed.
+    void begin_teardown() { mark_teardown(this); }
 };
 
 class dialog_form : public control<QDialog> {
-  Q_OBJECT
+    Q_OBJECT
 
- public:
-  explicit dialog_form(QWidget* parent = nullptr);
-  ~dialog_form() override;
+public:
+    explicit dialog_form(QWidget* parent = nullptr);
+    ~dialog_form() override;
 
-  std::string Caption() const { return windowTitle().toStdString(); }
-  void set_Caption(const std::string& caption) { setWindowTitle(QString::fromStdString(caption)); }
-  void Hide() { hide(); }
-  bool Unload() { return close(); }
+    std::string Caption() const { return windowTitle().toStdString(); }
+    void set_Caption(const std::string& caption) { setWindowTitle(QString::fromStdString(caption)); }
+    void Hide() { hide(); }
+    bool Unload() { return close(); }
 
-  // Enter presses the default button (unless another button has the focus); Esc presses the cancel button.
-  void set_default_button(command_button* button);
-  void set_cancel_button(command_button* button) { cancel_button_ = button; }
+    // Enter presses the default button (unless another button has the focus); Esc presses the cancel button.
+    void set_default_button(command_button* button);
+    void set_cancel_button(command_button* button) { cancel_button_ = button; }
 
- signals:
-  void QueryUnload(bool& cancel);
-  void Unloaded();
+signals:
+    void QueryUnload(bool& cancel);
+    void Unloaded();
 
- protected:
-  void closeEvent(QCloseEvent* event) override;
-  void keyPressEvent(QKeyEvent* event) override;
-  void begin_teardown() { mark_teardown(this); }
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void begin_teardown() { mark_teardown(this); }
 
- private:
-  command_button* cancel_button_ = nullptr;
+private:
+    command_button* cancel_button_ = nullptr;
 };
 
 }  // namespace app::ui

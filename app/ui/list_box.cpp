@@ -9,50 +9,50 @@ namespace app::ui {
 
 list_box::list_box(QWidget* parent, int index) : control<QComboBox>(parent)
 {
-  Index = index;
-  setEditable(false);
-  setFocusPolicy(Qt::StrongFocus);
-  connect(this, &QComboBox::activated, this, [this](int) {
-    if (may_raise()) emit Click(Index);
-  });
+    Index = index;
+    setEditable(false);
+    setFocusPolicy(Qt::StrongFocus);
+    connect(this, &QComboBox::activated, this, [this](int) {
+        if (may_raise()) emit Click(Index);
+    });
 }
 
 void list_box::AddItem(const std::string& entry)
 {
-  const bool was_empty = count() == 0;
-  addItem(QString::fromStdString(entry));
-  if (was_empty) setCurrentIndex(-1);  // QComboBox selects the first entry added
+    const bool was_empty = count() == 0;
+    addItem(QString::fromStdString(entry));
+    if (was_empty) setCurrentIndex(-1);  // QComboBox selects the first entry added
 }
 
 void list_box::Clear()
 {
-  clear();
+    clear();
 }
 
 std::string list_box::List(int position) const
 {
-  return itemText(position).toStdString();
+    return itemText(position).toStdString();
 }
 
 void list_box::set_ListIndex(int position)
 {
-  if (position < -1 || position >= count() || position == currentIndex()) return;
-  setCurrentIndex(position);
-  if (may_raise()) emit Click(Index);
+    if (position < -1 || position >= count() || position == currentIndex()) return;
+    setCurrentIndex(position);
+    if (may_raise()) emit Click(Index);
 }
 
 std::string list_box::Text() const
 {
-  return currentIndex() < 0 ? std::string() : currentText().toStdString();
+    return currentIndex() < 0 ? std::string() : currentText().toStdString();
 }
 
 void list_box::wheelEvent(QWheelEvent* event)
 {
-  if (!hasFocus()) {
-    event->ignore();
-    return;
-  }
-  QComboBox::wheelEvent(event);
+    if (!hasFocus()) {
+        event->ignore();
+        return;
+    }
+    QComboBox::wheelEvent(event);
 }
 
 }  // namespace app::ui

@@ -10,29 +10,29 @@
 namespace app::ui {
 
 class list_box : public control<QComboBox> {
-  Q_OBJECT
+    Q_OBJECT
 
- public:
-  explicit list_box(QWidget* parent = nullptr, int index = -1);
+public:
+    explicit list_box(QWidget* parent = nullptr, int index = -1);
 
-  // Adds an entry at the end. Never raises Click and never selects: a new list has ListIndex -1.
-  void AddItem(const std::string& entry);
-  void Clear();
-  int ListCount() const { return count(); }
-  std::string List(int position) const;
+    // Adds an entry at the end. Never raises Click and never selects: a new list has ListIndex -1.
+    void AddItem(const std::string& entry);
+    void Clear();
+    int ListCount() const { return count(); }
+    std::string List(int position) const;
 
-  int ListIndex() const { return currentIndex(); }
-  // Raises Click when the position changes. A position outside -1 .. ListCount() - 1 changes nothing.
-  void set_ListIndex(int position);
-  // The text of the selected entry, empty when none is selected.
-  std::string Text() const;
+    int ListIndex() const { return currentIndex(); }
+    // Raises Click when the position changes. A position outside -1 .. ListCount() - 1 changes nothing.
+    void set_ListIndex(int position);
+    // The text of the selected entry, empty when none is selected.
+    std::string Text() const;
 
- signals:
-  void Click(int index);
+signals:
+    void Click(int index);
 
- protected:
-  // An unfocused list ignores the wheel, which scrolls the page instead of changing the entry.
-  void wheelEvent(QWheelEvent* event) override;
+protected:
+    // An unfocused list ignores the wheel, which scrolls the page instead of changing the entry.
+    void wheelEvent(QWheelEvent* event) override;
 };
 
 }  // namespace app::ui

@@ -13,12 +13,12 @@ namespace app::ui {
 
 // Bits of file_dialog::Flags (the common file dialog's flag word).
 namespace dialog_flags {
-constexpr std::int32_t overwrite_prompt = 0x2;       // ask before overwriting an existing file
-constexpr std::int32_t no_change_dir = 0x8;          // leave the process's current folder unchanged
-constexpr std::int32_t allow_multi_select = 0x200;   // several files may be chosen
-constexpr std::int32_t path_must_exist = 0x800;      // the folder of the chosen path must exist
-constexpr std::int32_t explorer = 0x80000;           // explorer-style dialog
-constexpr std::int32_t long_names = 0x200000;        // long file names
+constexpr std::int32_t overwrite_prompt = 0x2;      // ask before overwriting an existing file
+constexpr std::int32_t no_change_dir = 0x8;         // leave the process's current folder unchanged
+constexpr std::int32_t allow_multi_select = 0x200;  // several files may be chosen
+constexpr std::int32_t path_must_exist = 0x800;     // the folder of the chosen path must exist
+constexpr std::int32_t explorer = 0x80000;          // explorer-style dialog
+constexpr std::int32_t long_names = 0x200000;       // long file names
 }  // namespace dialog_flags
 
 enum class file_dialog_kind { open, save };
@@ -26,53 +26,53 @@ enum class file_dialog_kind { open, save };
 // The state of a file dialog control (MultiDialog). The caller sets the request fields, the platform fills
 // FileName and FileTitle when the dialog closes.
 struct file_dialog_state {
-  std::string FileName;     // in: initial name; out: the full path chosen, empty after Cancel
-  std::string FileTitle;    // out: the chosen name without its folder, empty after Cancel
-  std::string DialogTitle;
-  std::string Filter;       // "description|pattern|description|pattern...", patterns may hold "a;b"
-  int FilterIndex = 1;      // 1-based index of the pair shown first; out: the pair in use when closed
-  std::string InitDir;      // empty or missing: the platform's choice
-  std::int32_t Flags = 0;   // dialog_flags bits
+    std::string FileName;   // in: initial name; out: the full path chosen, empty after Cancel
+    std::string FileTitle;  // out: the chosen name without its folder, empty after Cancel
+    std::string DialogTitle;
+    std::string Filter;      // "description|pattern|description|pattern...", patterns may hold "a;b"
+    int FilterIndex = 1;     // 1-based index of the pair shown first; out: the pair in use when closed
+    std::string InitDir;     // empty or missing: the platform's choice
+    std::int32_t Flags = 0;  // dialog_flags bits
 };
 
 enum class message_answer { ok, cancel };
 
 class platform {
- public:
-  virtual ~platform() = default;
+public:
+    virtual ~platform() = default;
 
-  // Returns when the user closes the dialog. No extension is ever added to the chosen name.
-  virtual void show_file_dialog(file_dialog_state& dialog, file_dialog_kind kind) = 0;
-  // Critical icon, one OK button, caption as given. Returns when closed.
-  virtual void critical_message(const std::string& prompt, const std::string& caption) = 0;
-  // OK and Cancel, the program's default caption. Closing the box counts as Cancel.
-  virtual message_answer ok_cancel_message(const std::string& prompt) = 0;
+    // Returns when the user closes the dialog. No extension is ever added to the chosen name.
+    virtual void show_file_dialog(file_dialog_state& dialog, file_dialog_kind kind) = 0;
+    // Critical icon, one OK button, caption as given. Returns when closed.
+    virtual void critical_message(const std::string& prompt, const std::string& caption) = 0;
+    // OK and Cancel, the program's default caption. Closing the box counts as Cancel.
+    virtual message_answer ok_cancel_message(const std::string& prompt) = 0;
 
-  // Shows window modally and returns once it is hidden or closed (or destroyed).
-  virtual void show_modal(QWidget& window) = 0;
-  // Shows window and returns at once; the other windows stay usable.
-  virtual void show_modeless(QWidget& window) = 0;
-  // Ends the program immediately; does not return.
-  [[noreturn]] virtual void end_program() = 0;
+    // Shows window modally and returns once it is hidden or closed (or destroyed).
+    virtual void show_modal(QWidget& window) = 0;
+    // Shows window and returns at once; the other windows stay usable.
+    virtual void show_modeless(QWidget& window) = 0;
+    // Ends the program immediately; does not return.
+    [[noreturn]] virtual void end_program() = 0;
 
-  // Two-state hourglass over the program's windows: repeated calls with the same value change nothing.
-  virtual void set_busy_pointer(bool busy) = 0;
-  // Lets queued window events (repaints of the pointer and of disabled buttons) run once.
-  virtual void process_pending_events() = 0;
+    // Two-state hourglass over the program's windows: repeated calls with the same value change nothing.
+    virtual void set_busy_pointer(bool busy) = 0;
+    // Lets queued window events (repaints of the pointer and of disabled buttons) run once.
+    virtual void process_pending_events() = 0;
 
-  // The folder that holds the program file, without a trailing separator.
-  virtual std::string program_folder() = 0;
-  // The process's current folder, without a trailing separator.
-  virtual std::string current_folder() = 0;
-  // Copies from onto to, replacing a file there. False (and error set) on failure.
-  virtual bool copy_file(const std::string& from, const std::string& to, std::string& error) = 0;
-  // False (and error set) when the file could not be deleted.
-  virtual bool delete_file(const std::string& path, std::string& error) = 0;
+    // The folder that holds the program file, without a trailing separator.
+    virtual std::string program_folder() = 0;
+    // The process's current folder, without a trailing separator.
+    virtual std::string current_folder() = 0;
+    // Copies from onto to, replacing a file there. False (and error set) on failure.
+    virtual bool copy_file(const std::string& from, const std::string& to, std::string& error) = 0;
+    // False (and error set) when the file could not be deleted.
+    virtual bool delete_file(const std::string& path, std::string& error) = 0;
 
-  // Address of entry entry_name in the library library_file (a plain file name, looked for in the program's
-  // folder only), or null with error set. The library stays loaded until the program ends.
-  virtual void* bind_library_entry(const std::string& library_file, const std::string& entry_name,
-                                   std::string& error) = 0;
+    // Address of entry entry_name in the library library_file (a plain file name, looked for in the program's
+    // folder only), or null with error set. The library stays loaded until the program ends.
+    virtual void* bind_library_entry(const std::string& library_file, const std::string& entry_name,
+                                     std::string& error) = 0;
 };
 
 }  // namespace app::ui

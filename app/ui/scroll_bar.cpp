@@ -5,11 +5,11 @@ namespace app::ui {
 
 scroll_bar::scroll_bar(QWidget* parent, int index) : control<QScrollBar>(Qt::Vertical, parent)
 {
-  Index = index;
-  setTracking(false);
-  connect(this, &QScrollBar::valueChanged, this, [this](int) {
-    if (may_raise()) emit Change(Index);
-  });
+    Index = index;
+    setTracking(false);
+    connect(this, &QScrollBar::valueChanged, this, [this](int) {
+        if (may_raise()) emit Change(Index);
+    });
 }
 
 }  // namespace app::ui

@@ -14,46 +14,46 @@ namespace app::ui {
 class text_box;
 
 class spin_button : public control<QWidget> {
-  Q_OBJECT
+    Q_OBJECT
 
- public:
-  explicit spin_button(QWidget* parent = nullptr, int index = -1);
+public:
+    explicit spin_button(QWidget* parent = nullptr, int index = -1);
 
-  int Value() const { return value_; }
-  // Clamped to Min .. Max. When the value changes, a bound spin writes its box, then Change is raised.
-  void set_Value(int value);
-  int Min() const { return min_; }
-  void set_Min(int value);  // keeps Value within the range silently
-  int Max() const { return max_; }
-  void set_Max(int value);  // keeps Value within the range silently
+    int Value() const { return value_; }
+    // Clamped to Min .. Max. When the value changes, a bound spin writes its box, then Change is raised.
+    void set_Value(int value);
+    int Min() const { return min_; }
+    void set_Min(int value);  // keeps Value within the range silently
+    int Max() const { return max_; }
+    void set_Max(int value);  // keeps Value within the range silently
 
-  // Binds the spin to box (null unbinds); the box is kept in step from then on.
-  void set_buddy(text_box* box) { buddy_ = box; }
-  text_box* buddy() const { return buddy_; }
+    // Binds the spin to box (null unbinds); the box is kept in step from then on.
+    void set_buddy(text_box* box) { buddy_ = box; }
+    text_box* buddy() const { return buddy_; }
 
-  // What a click on the up or down arrow does.
-  void step_up() { step(+1); }
-  void step_down() { step(-1); }
+    // What a click on the up or down arrow does.
+    void step_up() { step(+1); }
+    void step_down() { step(-1); }
 
-  QToolButton* up_arrow() const { return up_; }
-  QToolButton* down_arrow() const { return down_; }
+    QToolButton* up_arrow() const { return up_; }
+    QToolButton* down_arrow() const { return down_; }
 
- signals:
-  void Change(int index);
+signals:
+    void Change(int index);
 
- protected:
-  void resizeEvent(QResizeEvent* event) override;
+protected:
+    void resizeEvent(QResizeEvent* event) override;
 
- private:
-  void step(int delta);
-  int clamped(long long value) const;
+private:
+    void step(int delta);
+    int clamped(long long value) const;
 
-  QToolButton* up_;
-  QToolButton* down_;
-  int value_ = 0;
-  int min_ = 0;
-  int max_ = 10;
-  text_box* buddy_ = nullptr;
+    QToolButton* up_;
+    QToolButton* down_;
+    int value_ = 0;
+    int min_ = 0;
+    int max_ = 10;
+    text_box* buddy_ = nullptr;
 };
 
 // The whole number a box's text stands for: a decimal number with a '.' whatever the locale, blanks around it

@@ -7,29 +7,29 @@ namespace app::ui {
 
 tab_control::tab_control(QWidget* parent, int index) : control<QTabWidget>(parent)
 {
-  Index = index;
-  // A click on a tab takes the focus before the page changes, so a box on the page being left commits
-  // (LostFocus) first; once its page is hidden the box would lose the focus without committing.
-  tabBar()->setFocusPolicy(Qt::StrongFocus);
-  connect(this, &QTabWidget::currentChanged, this, [this](int tab) {
-    const int previous = shown_;
-    shown_ = tab;
-    if (!adding_ && may_raise()) emit Click(previous);
-  });
+    Index = index;
+    // A click on a tab takes the focus before the page changes, so a box on the page being left commits
+    // (LostFocus) first; once its page is hidden the box would lose the focus without committing.
+    tabBar()->setFocusPolicy(Qt::StrongFocus);
+    connect(this, &QTabWidget::currentChanged, this, [this](int tab) {
+        const int previous = shown_;
+        shown_ = tab;
+        if (!adding_ && may_raise()) emit Click(previous);
+    });
 }
 
 void tab_control::add_page(QWidget* page, const std::string& caption)
 {
-  adding_ = true;
-  addTab(page, QString::fromStdString(caption));
-  adding_ = false;
-  shown_ = currentIndex();
+    adding_ = true;
+    addTab(page, QString::fromStdString(caption));
+    adding_ = false;
+    shown_ = currentIndex();
 }
 
 void tab_control::set_Tab(int tab)
 {
-  if (tab < 0 || tab >= count()) return;
-  setCurrentIndex(tab);
+    if (tab < 0 || tab >= count()) return;
+    setCurrentIndex(tab);
 }
 
 }  // namespace app::ui

@@ -10,25 +10,25 @@
 namespace app::ui {
 
 class tab_control : public control<QTabWidget> {
-  Q_OBJECT
+    Q_OBJECT
 
- public:
-  explicit tab_control(QWidget* parent = nullptr, int index = -1);
+public:
+    explicit tab_control(QWidget* parent = nullptr, int index = -1);
 
-  // Adds a page; raises nothing, even for the first page.
-  void add_page(QWidget* page, const std::string& caption);
-  std::string TabCaption(int tab) const { return tabText(tab).toStdString(); }
+    // Adds a page; raises nothing, even for the first page.
+    void add_page(QWidget* page, const std::string& caption);
+    std::string TabCaption(int tab) const { return tabText(tab).toStdString(); }
 
-  int Tab() const { return currentIndex(); }
-  // Raises Click when the page changes. A page outside the control changes nothing.
-  void set_Tab(int tab);
+    int Tab() const { return currentIndex(); }
+    // Raises Click when the page changes. A page outside the control changes nothing.
+    void set_Tab(int tab);
 
- signals:
-  void Click(int previous_tab);
+signals:
+    void Click(int previous_tab);
 
- private:
-  bool adding_ = false;
-  int shown_ = -1;
+private:
+    bool adding_ = false;
+    int shown_ = -1;
 };
 
 }  // namespace app::ui

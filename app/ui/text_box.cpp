@@ -11,111 +11,132 @@ namespace app::ui {
 
 text_box::text_box(QWidget* parent, int index) : control<QLineEdit>(parent)
 {
-  Index = index;
-  set_MaxLength(0);
-  connect(this, &QLineEdit::textChanged, this, [this] {
-    if (may_raise()) emit Change(Index);
-  });
+    Index = index;
+    set_MaxLength(0);
+    connect(this, &QLineEdit::textChanged, this, [this] {
+        if (may_raise()) emit Change(Index);
+    });
 }
 
 std::string text_box::Text() const
 {
-  return text().toStdString();
+    return text().toStdString();
 }
 
 void text_box::set_Text(const std::string& text)
 {
-  const QString value = QString::fromStdString(text);
-  if (value != this->text()) setText(value);  // textChanged raises Change
+    const QString value = QString::fromStdString(text);
+    if (value != this->text()) setText(value);  // textChanged raises Change
 }
 
 void text_box::set_MaxLength(int length)
 {
-  max_length_ = length > 0 ? length : 0;
-  // Qt's limit of 0 would forbid any typing.
-  setMaxLength(max_length_ > 0 ? max_length_ : 32767);
+    max_length_ = length > 0 ? length : 0;
+    // Qt's limit of 0 would forbid any typing.
+    setMaxLength(max_length_ > 0 ? max_length_ : 32767);
 }
 
 void text_box::set_masked()
 {
-  setEchoMode(QLineEdit::Password);
-  setStyleSheet(QStringLiteral("lineedit-password-character: 42"));
+    setEchoMode(QLineEdit::Password);
+    setStyleSheet(QStringLiteral("lineedit-password-character: 42"));
 }
 
 void text_box::focusOutEvent(QFocusEvent* event)
 {
-  QLineEdit::focusOutEvent(event);
-  switch (event->reason()) {
-    case Qt::PopupFocusReason:
-    case Qt::ActiveWindowFocusReason:
-    case Qt::MenuBarFocusReason:
-      return;
-    default:
-      break;
-  }
-  if (!isEnabled() || !isVisible() || !may_raise()) return;
-  emit LostFocus(Index);
+    QLineEdit::focusOutEvent(event);
+    switch (event->reason()) {
+        case Qt::PopupFocusReason:
+        case Qt::ActiveWindowFocusReason:
+        case Qt::MenuBarFocusReason:
+            return;
+        default:
+            break;
+    }
+    if (!isEnabled() || !isVisible() || !may_raise()) return;
+    emit LostFocus(Index);
 }
 
 void text_box::keyPressEvent(QKeyEvent* event)
 {
-  if (!may_raise()) {
-    QLineEdit::keyPressEvent(event);
-    return;
-  }
-  QPointer<text_box> self(this);
-  const Qt::KeyboardModifiers mods = event->modifiers();
-  const int shift = (mods & Qt::ShiftModifier ? shift_state::shift : 0) |
-                    (mods & Qt::ControlModifier ? shift_state::ctrl : 0) |
-                    (mods & Qt::AltModifier ? shift_state::alt : 0);
-  const int key = key_code_of(event->key());
-  if (key != 0) emit KeyDown(Index, key, shift);
-  if (self == nullptr) return;
+    if (!may_raise()) {
+        QLineEdit::keyPressEvent(event);
+        return;
+    }
+    QPointer<text_box> self(this);
+    const Qt::KeyboardModifiers mods = event->modifiers();
+    const int shift = (mods & Qt::ShiftModifier ? shift_state::shift : 0) |
+                      (mods & Qt::ControlModifier ? shift_state::ctrl : 0) |
+                      (mods & Qt::AltModifier ? shift_state::alt : 0);
+    const int key = key_code_of(event->key());
+    if (key != 0) emit KeyDown(Index, key, shift);
+    if (self == nullptr) return;
 
-  int char_code = 0;
-  if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
-    char_code = 13;
-  } else if (event->key() == Qt::Key_Escape) {
-    char_code = 27;
-  } else if (event->key() == Qt::Key_Backspace) {
-    char_code = 8;
-  } else if (!event->text().isEmpty() && event->text().at(0).isPrint()) {
-    char_code = event->text().at(0).unicode();
-  }
-  if (char_code != 0) emit KeyPress(Index, char_code);
-  if (self == nullptr) return;
-  // The key still reaches the box (Enter goes on to a dialog's default button).
-  QLineEdit::keyPressEvent(event);
+    int char_code = 0;
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        char_code = 13;
+    } else if (event->key() == Qt::Key_Escape) {
+        char_code = 27;
+    } else if (event->key() == Qt::Key_Backspace) {
+        char_code = 8;
+    } else if (!event->text().isEmpty() && event->text().at(0).isPrint()) {
+        char_code = event->text().at(0).unicode();
+    }
+    if (char_code != 0) emit KeyPress(Index, char_code);
+    if (self == nullptr) return;
+    // The key still reaches the box (Enter goes on to a dialog's default button).
+    QLineEdit::keyPressEvent(event);
 }
 
 int key_code_of(int qt_key)
 {
-  if ((qt_key >= Qt::Key_A && qt_key <= Qt::Key_Z) || (qt_key >= Qt::Key_0 && qt_key <= Qt::Key_9)) return qt_key;
-  if (qt_key >= Qt::Key_F1 && qt_key <= Qt::Key_F24) return 112 + (qt_key - Qt::Key_F1);
-  switch (qt_key) {
-    case Qt::Key_Backspace: return key_code::back;
-    case Qt::Key_Tab: return key_code::tab;
-    case Qt::Key_Return:
-    case Qt::Key_Enter: return key_code::enter;
-    case Qt::Key_Shift: return 16;
-    case Qt::Key_Control: return 17;
-    case Qt::Key_Alt: return 18;
-    case Qt::Key_Escape: return key_code::escape;
-    case Qt::Key_Space: return 32;
-    case Qt::Key_PageUp: return 33;
-    case Qt::Key_PageDown: return 34;
-    case Qt::Key_End: return 35;
-    case Qt::Key_Home: return 36;
-    case Qt::Key_Left: return key_code::left;
-    case Qt::Key_Up: return key_code::up;
-    case Qt::Key_Right: return key_code::right;
-    case Qt::Key_Down: return key_code::down;
-    case Qt::Key_Insert: return 45;
-    case Qt::Key_Delete: return key_code::del;
-    case Qt::Key_Period: return 190;
-    case Qt::Key_Minus: return 189;
-    default: return 0;
-  }
+    if ((qt_key >= Qt::Key_A && qt_key <= Qt::Key_Z) || (qt_key >= Qt::Key_0 && qt_key <= Qt::Key_9)) return qt_key;
+    if (qt_key >= Qt::Key_F1 && qt_key <= Qt::Key_F24) return 112 + (qt_key - Qt::Key_F1);
+    switch (qt_key) {
+        case Qt::Key_Backspace:
+            return key_code::back;
+        case Qt::Key_Tab:
+            return key_code::tab;
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+            return key_code::enter;
+        case Qt::Key_Shift:
+            return 16;
+        case Qt::Key_Control:
+            return 17;
+        case Qt::Key_Alt:
+            return 18;
+        case Qt::Key_Escape:
+            return key_code::escape;
+        case Qt::Key_Space:
+            return 32;
+        case Qt::Key_PageUp:
+            return 33;
+        case Qt::Key_PageDown:
+            return 34;
+        case Qt::Key_End:
+            return 35;
+        case Qt::Key_Home:
+            return 36;
+        case Qt::Key_Left:
+            return key_code::left;
+        case Qt::Key_Up:
+            return key_code::up;
+        case Qt::Key_Right:
+            return key_code::right;
+        case Qt::Key_Down:
+            return key_code::down;
+        case Qt::Key_Insert:
+            return 45;
+        case Qt::Key_Delete:
+            return key_code::del;
+        case Qt::Key_Period:
+            return 190;
+        case Qt::Key_Minus:
+            return 189;
+        default:
+            return 0;
+    }
 }
 
 }  // namespace app::ui

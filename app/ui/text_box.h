@@ -31,34 +31,34 @@ constexpr int alt = 4;
 }  // namespace shift_state
 
 class text_box : public control<QLineEdit> {
-  Q_OBJECT
+    Q_OBJECT
 
- public:
-  explicit text_box(QWidget* parent = nullptr, int index = -1);
+public:
+    explicit text_box(QWidget* parent = nullptr, int index = -1);
 
-  std::string Text() const;
-  // Raises Change when the text differs from the current one.
-  void set_Text(const std::string& text);
+    std::string Text() const;
+    // Raises Change when the text differs from the current one.
+    void set_Text(const std::string& text);
 
-  int MaxLength() const { return max_length_; }
-  // Characters that can be typed; 0 means no limit. Text longer than the limit is cut.
-  void set_MaxLength(int length);
+    int MaxLength() const { return max_length_; }
+    // Characters that can be typed; 0 means no limit. Text longer than the limit is cut.
+    void set_MaxLength(int length);
 
-  // Shows every character as '*'.
-  void set_masked();
+    // Shows every character as '*'.
+    void set_masked();
 
- signals:
-  void Change(int index);
-  void LostFocus(int index);
-  void KeyPress(int index, int char_code);
-  void KeyDown(int index, int key, int shift);
+signals:
+    void Change(int index);
+    void LostFocus(int index);
+    void KeyPress(int index, int char_code);
+    void KeyDown(int index, int key, int shift);
 
- protected:
-  void focusOutEvent(QFocusEvent* event) override;
-  void keyPressEvent(QKeyEvent* event) override;
+protected:
+    void focusOutEvent(QFocusEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
- private:
-  int max_length_ = 0;
+private:
+    int max_length_ = 0;
 };
 
 // The key code of a Qt key (letters and digits keep their ASCII codes); 0 for keys without one.

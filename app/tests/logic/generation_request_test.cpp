@@ -9,7 +9,10 @@
 namespace {
 
 // The records are packed to 4 bytes, so a double field is read by value before a check binds a reference to it.
-double value_of(double packed_field) { return packed_field; }
+double value_of(double packed_field)
+{
+    return packed_field;
+}
 
 // A settings record with every byte cleared, then rows made distinguishable by their position.
 std::unique_ptr<settings_rec> numbered_settings()
@@ -143,8 +146,7 @@ TEST(PackGenerationRequest, UplinkForEveryLinkOtherThanDownlink)
             EXPECT_EQ(rec.seed, row.seed);
         }
         const auto untouched = filled_request();
-        EXPECT_EQ(std::memcmp(&request.dl_channel_recs, &untouched.dl_channel_recs, sizeof request.dl_channel_recs),
-                  0);
+        EXPECT_EQ(std::memcmp(&request.dl_channel_recs, &untouched.dl_channel_recs, sizeof request.dl_channel_recs), 0);
     }
 }
 
@@ -178,12 +180,9 @@ TEST(PackGenerationRequest, RefusesAnActiveRowListThatCannotBePacked)
         int16_t count;
         int16_t bad_row;
     } cases[] = {
-        {"downlink row past the table", 0, 2, 153},
-        {"downlink -1 inside the count", 0, 2, -1},
-        {"downlink above 128", 0, 129, 5},
-        {"downlink negative count", 0, -1, 5},
-        {"uplink row past the table", 1, 2, 8},
-        {"uplink above 8", 1, 9, 1},
+        {"downlink row past the table", 0, 2, 153}, {"downlink -1 inside the count", 0, 2, -1},
+        {"downlink above 128", 0, 129, 5},          {"downlink negative count", 0, -1, 5},
+        {"uplink row past the table", 1, 2, 8},     {"uplink above 8", 1, 9, 1},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -276,9 +275,3 @@ TEST(MarkerArguments, OffOnAndPolarity)
 }
 
 }  // namespace
-
-int main(int argc, char** argv)
-{
-    ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
-}

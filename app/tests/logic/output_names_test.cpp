@@ -53,9 +53,9 @@ TEST(PaprBox, RoundsHalfUpToTwoDecimals)
         double db;
         const char* text;
     } cases[] = {
-        {3.14159, "3.14"}, {2.5, "2.50"},   {2.999, "3.00"},  {0.0, "0.00"},   {0.005, "0.01"},
-        {0.004999, "0.00"}, {10.125, "10.13"}, {12.3449, "12.34"}, {-0.004, "0.00"}, {-1.256, "-1.26"},
-        {99.995, "100.00"},
+        {3.14159, "3.14"}, {2.5, "2.50"},      {2.999, "3.00"},    {0.0, "0.00"},
+        {0.005, "0.01"},   {0.004999, "0.00"}, {10.125, "10.13"},  {12.3449, "12.34"},
+        {-0.004, "0.00"},  {-1.256, "-1.26"},  {99.995, "100.00"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.db);
@@ -64,9 +64,3 @@ TEST(PaprBox, RoundsHalfUpToTwoDecimals)
 }
 
 }  // namespace
-
-int main(int argc, char** argv)
-{
-    ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
-}
