@@ -13,6 +13,7 @@
 
 #include "omsilo.h"
 #include "settings_rec.h"
+#include "test_models.h"
 
 namespace app {
 
@@ -62,6 +63,9 @@ struct program_state {
 
     // Tester mode: true once the access code has been confirmed in the password dialog.
     bool LoginSucceeded = false;
+
+    // The test-model presets, filled once at start-up; entry i is position i of the test-model list.
+    settings::test_model_table test_model_table{};
 
     // Limit tables, filled once at start-up; the entry at index k belongs to code k + 1.
     std::array<int16_t, 8> max_code_number_table{};  // largest code number of rate codes 1 to 8 (SF - 1)

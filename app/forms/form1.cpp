@@ -101,7 +101,10 @@ Form2& Form1::form2()
 
 Form3& Form1::form3()
 {
-    if (form3_ == nullptr) form3_ = new Form3(this);
+    if (form3_ == nullptr) {
+        form3_ = new Form3(this);
+        connect_exit_dialog(*form3_);
+    }
     return *form3_;
 }
 

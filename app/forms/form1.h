@@ -6,6 +6,7 @@
 
 #include <QPointer>
 #include <array>
+#include <string>
 
 #include "ui/command_button.h"
 #include "ui/file_dialog.h"
@@ -117,8 +118,23 @@ public:
     // ---- Start-up and exit (handlers/startup_exit.cpp) ----
     // The start-up sequence; runs once, before the window is first shown.
     void Form_Load();
+    // The "Exit" button: closes the main window, which asks the exit dialog first.
+    void Exit_Click();
+    // Runs before the main window closes, whatever closes it: shows the exit dialog and sets cancel unless the
+    // user chose to quit.
+    void Form_QueryUnload(bool& cancel);
+    // The exit dialog's buttons: 0 "Save and Quit", 1 "Quit without Saving", 2 "Cancel".
+    void Exit_Program_Click(int index);
+    // Page memory: the page each link's tab control shows, kept on every page change.
+    void Downlink_Tab_Click(int previous_tab);
+    void Uplink_Tab_Click(int previous_tab);
 
     // ---- Settings commands, test models, link selection (handlers/settings_commands.cpp) ----
+    void Load_Settings_Command_Click();
+    void Save_Settings_Command_Click();
+    void Default_Setting_Command_Click();
+    // Copies the preset chosen in TestModel into the downlink.
+    void SetTestModel_Click();
     void Link_Selection_Option_Click(int index);
 
     // ---- Control set-up and limit tables (handlers/control_setup.cpp) ----
@@ -169,6 +185,22 @@ private:
     void connect_handlers();
     void connect_output_commands();
     void connect_papr_window(Form2& window);
+    void connect_startup_exit();
+    void connect_exit_dialog(Form3& window);
+    void connect_settings_commands();
+
+    // Start-up and the settings commands: reads a link settings file into the link's part of the record and
+    // its tab variable. A read that fails part way leaves the link's settings and tab variable as they were.
+    // Returns the reader's result code, or -1 when the file library cannot be bound (error then says why).
+    int32_t read_link_settings(const std::string& path, int link, int16_t& tab, std::string& error);
+    // Redraws one link's pages from its record after a load or a reset; old_count is the number of active rows
+    // the index column showed before.
+    void refresh_link_view(int link, int old_count);
+    // Start-up: the saved common settings and the window state they select.
+    void restore_common_settings(int16_t dl_tab, int16_t ul_tab);
+    // "Save and Quit": writes the three default files; reports those that cannot be written under "Exit" and
+    // returns false then.
+    bool save_default_files();
 
     // Output commands: checks, synthesis and the reference count.
     bool run_output_checks(const std::string& title);

@@ -137,12 +137,14 @@ TEST_F(main_window_test, each_link_has_three_pages_with_their_captioned_frames)
     EXPECT_EQ(window.TestModel->ListIndex(), -1);  // start-up selects the first preset
 }
 
-TEST_F(main_window_test, exit_closes_the_window)
+TEST_F(main_window_test, exit_closes_the_window_once_the_exit_dialog_says_quit)
 {
     int unloaded = 0;
     QObject::connect(&window, &ui::form::Unloaded, [&] { ++unloaded; });
     window.show();
+    platform.answer_modal([](QWidget& dialog) { static_cast<Form3&>(dialog).Exit_Program[1]->click(); });
     window.Exit->click();
+    EXPECT_EQ(platform.shown_of(ui::scripted_platform::kind::modal_window).size(), 1u);
     EXPECT_EQ(unloaded, 1);
     EXPECT_FALSE(window.isVisible());
 }

@@ -116,12 +116,16 @@ TEST(file_dialog_filter_test, description_pattern_pairs_become_qt_name_filters)
         std::vector<std::string> expected;
     };
     const row rows[] = {
-        {awg_filter,
-         {"AWG(*.zqf) (*.zqf)", "data files(*.dat) (*.dat)", "csv files(*.csv) (*.csv)", "text files(*.txt) (*.txt)",
-          "all files(*.*) (*.*)"}},
+        {awg_filter, {"AWG(*.zqf)", "data files(*.dat)", "csv files(*.csv)", "text files(*.txt)", "all files(*.*)"}},
         {"Uplink config files(*.ucf)|*.ucf|Downlink config files(*.dcf)|*.dcf|all files(*.*)|*.*",
-         {"Uplink config files(*.ucf) (*.ucf)", "Downlink config files(*.dcf) (*.dcf)", "all files(*.*) (*.*)"}},
+         {"Uplink config files(*.ucf)", "Downlink config files(*.dcf)", "all files(*.*)"}},
         {"Settings|*.ucf;*.dcf", {"Settings (*.ucf *.dcf)"}},
+        {"Settings(*.ucf;*.dcf)|*.ucf;*.dcf", {"Settings(*.ucf *.dcf)"}},
+        {"Settings (*.ucf *.dcf)|*.ucf;*.dcf", {"Settings (*.ucf *.dcf)"}},
+        // A description that shows other patterns than it filters keeps them and gets its own appended.
+        {"Text(*.txt)|*.csv", {"Text(*.txt) (*.csv)"}},
+        {"Old (draft)|*.ucf", {"Old (draft) (*.ucf)"}},
+        {"Any|", {"Any (*)"}},
         {"Everything", {"Everything (*)"}},
         {"", {}},
     };
@@ -176,7 +180,8 @@ TEST(qt_platform_test, save_dialog_shows_the_request_and_adds_no_extension)
     MultiDialog.ShowSave();
     EXPECT_EQ(title, QStringLiteral("Floating Data Save"));
     EXPECT_EQ(filters.size(), 5);
-    EXPECT_EQ(selected_filter, QStringLiteral("CSV files(*.csv) (*.csv)"));
+    EXPECT_EQ(filters.value(0), QStringLiteral("AWG(*.zqf)")) << "each type shows its pattern once";
+    EXPECT_EQ(selected_filter, QStringLiteral("CSV files(*.csv)"));
     EXPECT_EQ(directory, folder.path());
     EXPECT_EQ(MultiDialog.FileName, folder.filePath(QStringLiteral("wave")).toStdString());
     EXPECT_EQ(MultiDialog.FileTitle, "wave");

@@ -21,8 +21,19 @@ std::vector<std::string> qt_name_filters(const std::string& filter)
         std::string pattern = i + 1 < parts.size() ? parts[i + 1] : std::string();
         std::replace(pattern.begin(), pattern.end(), ';', ' ');
         if (pattern.empty()) pattern.push_back('*');
-        // Qt reads the patterns from the last parentheses, so a description that shows them itself is kept whole.
-        filters.push_back(parts[i] + " (" + pattern + ")");
+        // Qt reads the patterns from the last parentheses. A description that already ends in its own patterns
+        // is shown once, as written; any other gets them appended.
+        const std::string& description = parts[i];
+        const auto open = description.rfind('(');
+        if (open != std::string::npos && description.back() == ')') {
+            std::string shown = description.substr(open + 1, description.size() - open - 2);
+            std::replace(shown.begin(), shown.end(), ';', ' ');
+            if (shown == pattern) {
+                filters.push_back(description.substr(0, open + 1) + pattern + ")");
+                continue;
+            }
+        }
+        filters.push_back(description + " (" + pattern + ")");
     }
     return filters;
 }

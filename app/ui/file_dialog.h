@@ -23,7 +23,9 @@ private:
 };
 
 // One "description (pattern pattern)" entry per description|pattern pair, in order. Patterns joined by ';' are
-// separated by blanks; a description without a pattern after it gets "*". An empty list gives no entry.
+// separated by blanks; a description without a pattern after it gets "*". A description that ends in its own
+// patterns in parentheses ("AWG(*.zqf)" with "*.zqf") is the entry by itself, so the patterns show once. An
+// empty list gives no entry.
 std::vector<std::string> qt_name_filters(const std::string& filter);
 
 }  // namespace app::ui
