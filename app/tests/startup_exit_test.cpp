@@ -1,0 +1,438 @@
+// Start-up from the three default files in the program's folder, the exit dialog with "Save and Quit", "Quit
+// without Saving", "Cancel" and its close box, and the page memory of both tab controls, driven through the real
+// main window with the scripted platform.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <QTabBar>
+#include <cstring>
+#include <filesystem>
+#include <string>
+
+#include "logic/test_model_preset.h"
+#include "program_run.h"
+#include "settings_defaults.h"
+#include "test_models.h"
+
+namespace app {
+namespace {
+
+using test::program_folder;
+using test::program_run;
+using kind = ui::scripted_platform::kind;
+
+constexpr int save_and_quit = 0;
+constexpr int quit_without_saving = 1;
+constexpr int cancel = 2;
+
+settings_rec default_settings()
+{
+    settings_rec rec{};
+    settings::Set_DL_Default_Settings(rec);
+    settings::Set_UL_Default_Settings(rec);
+    return rec;
+}
+
+// Both links away from their defaults, each consistent in itself: the uplink at 8 samples per chip over two
+// frames with its own scrambling code, the downlink holding a test model.
+settings_rec saved_settings()
+{
+    settings_rec rec = default_settings();
+    link_general_rec& ul = rec.general[settings::link_uplink];
+    ul.over_sample = 8;
+    ul.signal_length = 2;
+    ul.filter_len = 31;
+    ul.iq_inverse = 2;
+    rec.uplink.sample_rate = 8 * settings::chip_rate_hz;
+    rec.uplink.data_num = 8 * settings::chips_per_frame * 2;
+    rec.uplink.scrambling_no = 0x123456;
+    rec.uplink.channel[0].power = -3.5;
+
+    settings::test_model_table presets{};
+    settings::Set_Test_Model_Table_TM1(presets);
+    copy_test_model(rec.downlink, presets[2]);
+    rec.downlink.total_multiples = presets[2].count;
+    link_general_rec& dl = rec.general[settings::link_downlink];
+    dl.over_sample = 4;
+    dl.filter_type = 1;
+    rec.downlink.sample_rate = 4 * settings::chip_rate_hz;
+    rec.downlink.data_num = 4 * settings::chips_per_frame;
+    rec.downlink.scrambling_no = 17;
+    return rec;
+}
+
+struct common_file {
+    const char* host = "instrument";
+    const char* address = "10.0.0.7";
+    int16_t output = 2;
+    int16_t addressing = 2;
+    int16_t link = 0;
+    const char* folder = "/data/waves/";
+};
+
+class StartupExit : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_NE(test::file_library().save_Config, nullptr) << "libQUIMBEL.so missing beside the test";
+        ASSERT_TRUE(folder_.valid());
+        ASSERT_TRUE(scratch_.isValid());
+    }
+
+    void write_defaults(const settings_rec& rec, int16_t ul_tab, int16_t dl_tab, const common_file& c = {})
+    {
+        const auto& lib = test::file_library();
+        ASSERT_EQ(lib.save_Config(folder_.ucf().c_str(), &rec, 1, ul_tab), 0);
+        ASSERT_EQ(lib.save_Config(folder_.dcf().c_str(), &rec, 0, dl_tab), 0);
+        ASSERT_EQ(
+            lib.save_Common_Config(folder_.cmn().c_str(), c.host, c.address, c.output, c.addressing, c.link, c.folder),
+            0);
+    }
+
+    // The link's part of rec as the link settings file holds it.
+    std::string link_bytes(const settings_rec& rec, int link)
+    {
+        return test::link_file_bytes(rec, link, 0, scratch_.filePath("link").toStdString());
+    }
+
+    void expect_default_state(const program_run& run, int shown_link)
+    {
+        const settings_rec defaults = default_settings();
+        EXPECT_EQ(link_bytes(run.state.settings_rec, 0), link_bytes(defaults, 0));
+        EXPECT_EQ(link_bytes(run.state.settings_rec, 1), link_bytes(defaults, 1));
+        EXPECT_EQ(run.state.current_link, shown_link);
+        EXPECT_EQ(run.state.active_link, shown_link);
+        EXPECT_TRUE(run.window->Link_Selection_Option[shown_link]->Value());
+        EXPECT_FALSE(run.window->Link_Selection_Option[1 - shown_link]->Value());
+        EXPECT_EQ(run.state.ip_address, "0.0.0.0");
+        EXPECT_EQ(run.state.host_name, "");
+        EXPECT_EQ(run.state.output_destination, 1);
+        EXPECT_EQ(run.state.ip_or_host_selector, 1);
+        EXPECT_EQ(run.state.dl_active_tab, 0);
+        EXPECT_EQ(run.state.ul_active_tab, 0);
+        EXPECT_EQ(run.window->Downlink_Tab->Tab(), 0);
+        EXPECT_EQ(run.window->Uplink_Tab->Tab(), 0);
+        EXPECT_EQ(run.state.current_path, program_run::current_folder);
+        EXPECT_FALSE(run.state.quit_flag);
+        EXPECT_TRUE(run.platform.shown.empty()) << "nothing is reported at start-up";
+    }
+
+    program_folder folder_;
+    QTemporaryDir scratch_;
+};
+
+TEST_F(StartupExit, FirstStartShowsTheDefaultsAndSetsTheWindowUp)
+{
+    program_run run(folder_);
+    expect_default_state(run, settings::link_uplink);
+    EXPECT_EQ(run.state.max_over_sample, 50);
+    EXPECT_GE(run.state.iq_buffer.size(), std::size_t{50} * 4 * settings::chips_per_frame);
+    EXPECT_GE(run.state.ref_buffer.size(), std::size_t{4} * settings::chips_per_frame);
+    // The downlink table's 153 lines scroll inside a 4200-twip window by two twips per unit.
+    EXPECT_EQ(run.window->VScroll1->Min(), 0);
+    EXPECT_EQ(run.window->VScroll1->Max(), (run.window->Picture1[1]->Height() - run.window->VScroll1->Height()) / 2);
+    EXPECT_EQ(run.window->VScroll1->LargeChange(), 2544);
+    EXPECT_EQ(run.window->VScroll1->SmallChange(), 254);
+    // The test-model presets are in place: the first holds 16 DPCH and the common channels.
+    EXPECT_GT(run.state.test_model_table[0].count, 16);
+    EXPECT_FALSE(std::filesystem::exists(folder_.cmn())) << "start-up writes nothing";
+}
+
+TEST_F(StartupExit, UnreadableDefaultFilesShowTheDefaultsWithoutAMessage)
+{
+    const settings_rec saved = saved_settings();
+    write_defaults(saved, 2, 1);
+    const std::string ucf = test::read_file(folder_.ucf());
+    const std::string dcf = test::read_file(folder_.dcf());
+    const std::string cmn = test::read_file(folder_.cmn());
+    // Cut in the middle of the channel rows: the fields before the cut were already read.
+    const std::string ucf_cut = ucf.substr(0, ucf.find("channel[5]_power"));
+    const std::string dcf_cut = dcf.substr(0, dcf.find("channel[100]_power"));
+    const struct {
+        const char* name;
+        std::string ucf, dcf, cmn;
+    } cases[] = {
+        {"empty files", "", "", ""},
+        {"wrong first lines", "3GPP_Downlink_Configuration_File\n", "3GPP_Uplink_Configuration_File\n", "x\n"},
+        {"link files cut part way, common file with an unknown word", ucf_cut, dcf_cut,
+         cmn.substr(0, cmn.find("Output:")) + "Output:Somewhere\nIP_HOSTNAME:IP\nACTIVE_LINK:DOWNLINK\n"},
+        {"binary noise", std::string("\0\x01\xff\n\r", 5), std::string(3000, '\xfe'), std::string(1, '\0')},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        test::write_file(folder_.ucf(), c.ucf);
+        test::write_file(folder_.dcf(), c.dcf);
+        test::write_file(folder_.cmn(), c.cmn);
+        program_run run(folder_);
+        expect_default_state(run, settings::link_uplink);
+        EXPECT_EQ(test::read_file(folder_.ucf()), c.ucf) << "start-up leaves the files as they were";
+    }
+    for (const char* gone : {"default.ucf", "default.dcf", "default.cmn"}) std::filesystem::remove(folder_.file(gone));
+    program_run none(folder_);
+    expect_default_state(none, settings::link_uplink);
+}
+
+TEST_F(StartupExit, AllThreeFilesRestoreTheSavedState)
+{
+    const settings_rec saved = saved_settings();
+    for (int16_t link : {0, 1}) {
+        SCOPED_TRACE(link == 0 ? "downlink saved" : "uplink saved");
+        common_file c;
+        c.link = link;
+        write_defaults(saved, 2, 1, c);
+        program_run run(folder_);
+        const program_state& s = run.state;
+        EXPECT_EQ(link_bytes(s.settings_rec, 0), link_bytes(saved, 0));
+        EXPECT_EQ(link_bytes(s.settings_rec, 1), link_bytes(saved, 1));
+        EXPECT_EQ(s.current_link, link);
+        EXPECT_EQ(s.active_link, link);
+        EXPECT_TRUE(run.window->Link_Selection_Option[link]->Value());
+        EXPECT_FALSE(run.window->Link_Selection_Option[1 - link]->Value());
+        EXPECT_EQ(s.ul_active_tab, 2);
+        EXPECT_EQ(s.dl_active_tab, 1);
+        EXPECT_EQ(run.window->Uplink_Tab->Tab(), 2);
+        EXPECT_EQ(run.window->Downlink_Tab->Tab(), 1);
+        EXPECT_EQ(s.host_name, "instrument");
+        EXPECT_EQ(s.ip_address, "10.0.0.7");
+        EXPECT_EQ(s.ip_octets, (std::array<int16_t, 4>{10, 0, 0, 7}));
+        EXPECT_EQ(s.output_destination, 2);
+        EXPECT_EQ(s.ip_or_host_selector, 2);
+        EXPECT_EQ(s.current_path, "/data/waves/");
+        EXPECT_TRUE(run.platform.shown.empty());
+    }
+}
+
+TEST_F(StartupExit, CommonFileDecidesWhatTheAddressAndFolderBecome)
+{
+    const settings_rec saved = saved_settings();
+    const struct {
+        const char* name;
+        const char* cmn;  // the whole common file
+        std::array<int16_t, 4> octets;
+        const char* address;
+        const char* path;
+        int link;
+    } cases[] = {
+        {"a hand-edited address",
+         "3GPP_TORVEX_Common_Configuration_File\nIP Address:300.1.x\nHost Name:h\n"
+         "Output:Local PC\nIP_HOSTNAME:IP\nACTIVE_LINK:UPLINK\nCURRENT_PATH:/w/\n",
+         {255, 1, 0, 0},
+         "255.1.0.0",
+         "/w/",
+         1},
+        {"a host name where the address belongs",
+         "3GPP_TORVEX_Common_Configuration_File\nIP Address:instrument.lab\nHost Name:\n"
+         "Output:Local PC\nIP_HOSTNAME:HOSTNAME\nACTIVE_LINK:DOWNLINK\nCURRENT_PATH:/w/\n",
+         {0, 0, 0, 0},
+         "0.0.0.0",
+         "/w/",
+         0},
+        // Five lines: the link is the downlink and the folder stays the current one.
+        {"no link and folder lines",
+         "3GPP_TORVEX_Common_Configuration_File\nIP Address:1.2.3.4\nHost Name:h\nOutput:Local PC\nIP_HOSTNAME:IP\n",
+         {1, 2, 3, 4},
+         "1.2.3.4",
+         program_run::current_folder,
+         0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        write_defaults(saved, 0, 0);
+        test::write_file(folder_.cmn(), c.cmn);
+        program_run run(folder_);
+        EXPECT_EQ(run.state.ip_octets, c.octets);
+        EXPECT_EQ(run.state.ip_address, c.address);
+        EXPECT_EQ(run.state.current_path, c.path);
+        EXPECT_EQ(run.state.current_link, c.link);
+        EXPECT_TRUE(run.window->Link_Selection_Option[c.link]->Value());
+        EXPECT_TRUE(run.platform.shown.empty());
+    }
+}
+
+TEST_F(StartupExit, WithoutACommonFileTheWindowShowsTheLinkBeingEdited)
+{
+    const settings_rec saved = saved_settings();
+    write_defaults(saved, 2, 1);
+    std::filesystem::remove(folder_.cmn());
+    program_run run(folder_);
+    // The downlink file was read last, so the downlink is being edited; it is also the link shown and saved.
+    EXPECT_EQ(run.state.current_link, settings::link_downlink);
+    EXPECT_EQ(run.state.active_link, settings::link_downlink);
+    EXPECT_TRUE(run.window->Link_Selection_Option[0]->Value());
+    EXPECT_FALSE(run.window->Link_Selection_Option[1]->Value());
+    EXPECT_EQ(link_bytes(run.state.settings_rec, 0), link_bytes(saved, 0));
+    EXPECT_EQ(run.state.ip_address, "0.0.0.0");
+    EXPECT_EQ(run.state.dl_active_tab, 0);
+    EXPECT_EQ(run.state.ul_active_tab, 0);
+    EXPECT_TRUE(run.platform.shown.empty());
+}
+
+TEST_F(StartupExit, SaveAndQuitThenANewStartRestoresTheSameState)
+{
+    const settings_rec saved = saved_settings();
+    write_defaults(saved, 0, 0, {"box", "192.168.0.10", 1, 1, 1, "/first/"});
+    {
+        program_run run(folder_);
+        // The user moves both links' pages and quits with saving.
+        program_run::click_tab(run.window->Uplink_Tab, 2);
+        run.window->Downlink_Tab->set_Tab(1);  // the downlink's pages are hidden while the uplink is shown
+        EXPECT_EQ(run.state.ul_active_tab, 2);
+        EXPECT_EQ(run.state.dl_active_tab, 1);
+        run.state.current_path = "/second/";
+        run.exit_with(save_and_quit);
+        EXPECT_TRUE(run.state.quit_flag);
+        EXPECT_FALSE(run.window->isVisible()) << "the main window closed";
+        EXPECT_FALSE(run.window->form3().isVisible());
+        EXPECT_TRUE(run.messages_shown().empty());
+        EXPECT_EQ(run.platform.unanswered, 0);
+    }
+    const std::string ucf = test::read_file(folder_.ucf());
+    const std::string dcf = test::read_file(folder_.dcf());
+    const std::string cmn = test::read_file(folder_.cmn());
+    EXPECT_EQ(cmn,
+              "3GPP_TORVEX_Common_Configuration_File\nIP Address:192.168.0.10\nHost Name:box\n"
+              "Output:Local PC\nIP_HOSTNAME:IP\nACTIVE_LINK:UPLINK\nCURRENT_PATH:/second/\n");
+    EXPECT_THAT(ucf, ::testing::EndsWith("\nACTIVE_TAB:SYSTEM_SETTINGS\n"));
+    EXPECT_THAT(dcf, ::testing::EndsWith("\nACTIVE_TAB:LINK_SETTINGS\n"));
+    {
+        program_run run(folder_);
+        EXPECT_EQ(run.state.ul_active_tab, 2);
+        EXPECT_EQ(run.state.dl_active_tab, 1);
+        EXPECT_EQ(run.window->Uplink_Tab->Tab(), 2);
+        EXPECT_EQ(run.window->Downlink_Tab->Tab(), 1);
+        EXPECT_EQ(run.state.current_link, settings::link_uplink);
+        EXPECT_EQ(run.state.current_path, "/second/");
+        EXPECT_EQ(link_bytes(run.state.settings_rec, 0), link_bytes(saved, 0));
+        EXPECT_EQ(link_bytes(run.state.settings_rec, 1), link_bytes(saved, 1));
+        run.exit_with(save_and_quit);
+        EXPECT_FALSE(run.window->isVisible());
+    }
+    EXPECT_TRUE(test::read_file(folder_.ucf()) == ucf) << "a second round writes the same files";
+    EXPECT_TRUE(test::read_file(folder_.dcf()) == dcf);
+    EXPECT_EQ(test::read_file(folder_.cmn()), cmn);
+}
+
+TEST_F(StartupExit, QuitWithoutSavingKeepsTheFilesAsTheyWere)
+{
+    const settings_rec saved = saved_settings();
+    write_defaults(saved, 1, 2);
+    const std::string ucf = test::read_file(folder_.ucf());
+    const std::string dcf = test::read_file(folder_.dcf());
+    const std::string cmn = test::read_file(folder_.cmn());
+    {
+        program_run run(folder_);
+        program_run::click_tab(run.window->Uplink_Tab, 0);
+        program_run::click(run.window->Default_Setting_Command);
+        run.exit_with(quit_without_saving);
+        EXPECT_TRUE(run.state.quit_flag);
+        EXPECT_FALSE(run.window->isVisible());
+    }
+    EXPECT_TRUE(test::read_file(folder_.ucf()) == ucf);
+    EXPECT_TRUE(test::read_file(folder_.dcf()) == dcf);
+    EXPECT_EQ(test::read_file(folder_.cmn()), cmn);
+
+    std::filesystem::remove(folder_.ucf());
+    std::filesystem::remove(folder_.dcf());
+    std::filesystem::remove(folder_.cmn());
+    {
+        program_run run(folder_);
+        run.exit_with(quit_without_saving);
+        EXPECT_FALSE(run.window->isVisible());
+    }
+    EXPECT_FALSE(std::filesystem::exists(folder_.ucf()));
+    EXPECT_FALSE(std::filesystem::exists(folder_.cmn()));
+}
+
+TEST_F(StartupExit, CancelOrTheDialogsCloseBoxKeepsTheProgramRunning)
+{
+    program_run run(folder_);
+    const struct {
+        const char* name;
+        std::function<void(QWidget&)> answer;
+    } ways[] = {
+        {"Cancel", [](QWidget& d) { program_run::click(static_cast<Form3&>(d).Exit_Program[cancel]); }},
+        {"the dialog's close box", [](QWidget& d) { d.close(); }},
+    };
+    std::size_t asked = 0;
+    for (const auto& way : ways) {
+        SCOPED_TRACE(way.name);
+        run.platform.answer_modal(way.answer);
+        program_run::click(run.window->Exit);
+        EXPECT_EQ(run.platform.shown_of(kind::modal_window).size(), ++asked) << "Exit asks every time";
+        EXPECT_TRUE(run.window->isVisible());
+        EXPECT_FALSE(run.state.quit_flag);
+        EXPECT_FALSE(run.window->form3().isVisible());
+    }
+    // Closing the main window itself asks the same dialog.
+    run.platform.answer_modal(ways[0].answer);
+    run.window->close();
+    EXPECT_EQ(run.platform.shown_of(kind::modal_window).size(), ++asked);
+    EXPECT_TRUE(run.window->isVisible());
+
+    run.exit_with(quit_without_saving);
+    EXPECT_EQ(run.platform.shown_of(kind::modal_window).size(), ++asked);
+    EXPECT_FALSE(run.window->isVisible());
+    EXPECT_EQ(run.platform.unanswered, 0);
+    EXPECT_FALSE(std::filesystem::exists(folder_.ucf()));
+}
+
+TEST_F(StartupExit, SaveAndQuitReportsADefaultFileThatCannotBeWrittenAndStaysOpen)
+{
+    // A folder in the place of the downlink file: it cannot be created (root may write anywhere else).
+    std::filesystem::create_directory(folder_.dcf());
+    program_run run(folder_);
+    bool dialog_stayed_up = false;
+    run.platform.answer_modal([&](QWidget& dialog) {
+        auto& exit_dialog = static_cast<Form3&>(dialog);
+        program_run::click(exit_dialog.Exit_Program[save_and_quit]);
+        dialog_stayed_up = exit_dialog.isVisible();
+        program_run::click(exit_dialog.Exit_Program[cancel]);
+    });
+    program_run::click(run.window->Exit);
+    EXPECT_TRUE(dialog_stayed_up) << "the user can choose again";
+    const auto messages = run.messages_shown();
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0].caption, "Exit");
+    EXPECT_THAT(messages[0].text, ::testing::HasSubstr(folder_.dcf()));
+    EXPECT_THAT(messages[0].text, ::testing::Not(::testing::HasSubstr(folder_.ucf())));
+    EXPECT_TRUE(run.window->isVisible()) << "the program stays open";
+    EXPECT_FALSE(run.state.quit_flag);
+    EXPECT_TRUE(std::filesystem::exists(folder_.ucf())) << "the files that could be written are";
+    EXPECT_TRUE(std::filesystem::exists(folder_.cmn()));
+
+    // Once the cause is mended, "Save and Quit" ends the program.
+    std::filesystem::remove(folder_.dcf());
+    run.exit_with(save_and_quit);
+    EXPECT_FALSE(run.window->isVisible());
+    EXPECT_EQ(run.messages_shown().size(), 1u);
+    EXPECT_TRUE(std::filesystem::is_regular_file(folder_.dcf()));
+}
+
+TEST_F(StartupExit, TabControlsRememberTheirPage)
+{
+    program_run run(folder_);
+    for (int tab : {2, 1, 0, 2}) {
+        SCOPED_TRACE(tab);
+        program_run::click_tab(run.window->Uplink_Tab, tab);
+        EXPECT_EQ(run.state.ul_active_tab, tab);
+        run.window->Downlink_Tab->set_Tab(tab);  // a page chosen by the program is remembered too
+        EXPECT_EQ(run.state.dl_active_tab, tab);
+    }
+}
+
+TEST_F(StartupExit, CloseWhileACommandRunsWaitsForIt)
+{
+    program_run run(folder_);
+    run.state.command_busy = true;  // as while a command lets pending events run
+    run.window->close();
+    EXPECT_TRUE(run.window->isVisible());
+    EXPECT_TRUE(run.platform.shown_of(kind::modal_window).empty());
+    run.state.command_busy = false;
+    run.exit_with(quit_without_saving);
+    EXPECT_FALSE(run.window->isVisible());
+}
+
+}  // namespace
+}  // namespace app
+
+TORVEX_GUI_TEST_MAIN()
