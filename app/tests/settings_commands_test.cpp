@@ -1,0 +1,307 @@
+// "Load Settings", "Save Settings", "Default Settings" and "Set Test Model" driven through the real main window,
+// with the file dialogs answered by the scripted platform and the file library loaded from the program's folder.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <QTabBar>
+#include <filesystem>
+#include <string>
+
+#include "logic/test_model_preset.h"
+#include "program_run.h"
+#include "result_messages.h"
+#include "settings_defaults.h"
+#include "test_models.h"
+
+namespace app {
+namespace {
+
+using test::program_folder;
+using test::program_run;
+using kind = ui::scripted_platform::kind;
+
+constexpr const char* settings_filter =
+    "Uplink config files(*.ucf)|*.ucf|Downlink config files(*.dcf)|*.dcf|all files(*.*)|*.*";
+
+settings_rec default_settings()
+{
+    settings_rec rec{};
+    settings::Set_DL_Default_Settings(rec);
+    settings::Set_UL_Default_Settings(rec);
+    return rec;
+}
+
+// An uplink away from its defaults but consistent in itself.
+settings_rec changed_uplink()
+{
+    settings_rec rec = default_settings();
+    link_general_rec& ul = rec.general[settings::link_uplink];
+    ul.over_sample = 10;
+    ul.signal_length = 3;
+    ul.filter_type = 1;
+    ul.marker1_sw = 2;
+    ul.marker1_st = 100;
+    ul.marker1_hi = 200;
+    rec.uplink.sample_rate = 10 * settings::chip_rate_hz;
+    rec.uplink.data_num = 10 * settings::chips_per_frame * 3;
+    rec.uplink.scrambling_no = 0xABCDE;
+    rec.uplink.channel[0].power = -12.25;
+    return rec;
+}
+
+class SettingsCommands : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_NE(test::file_library().save_Config, nullptr) << "libQUIMBEL.so missing beside the test";
+        ASSERT_TRUE(files_.isValid());
+        run_ = std::make_unique<program_run>(folder_);
+        ASSERT_EQ(run_->state.current_link, settings::link_uplink) << "the window starts on the uplink";
+    }
+    void TearDown() override { run_.reset(); }
+
+    std::string file(const char* name) const { return files_.filePath(name).toStdString(); }
+
+    // The link's part of rec as the link settings file holds it.
+    std::string link_bytes(const settings_rec& rec, int link)
+    {
+        return test::link_file_bytes(rec, link, 0, file("compare.tmp"));
+    }
+
+    void load(const std::string& path)
+    {
+        run_->platform.answer_file_dialog(path);
+        program_run::click(run_->window->Load_Settings_Command);
+    }
+
+    void expect_command_ended(QWidget* button)
+    {
+        EXPECT_TRUE(button->isEnabled());
+        EXPECT_FALSE(run_->platform.busy);
+        EXPECT_FALSE(run_->state.command_busy);
+    }
+
+    program_folder folder_;
+    QTemporaryDir files_;
+    std::unique_ptr<program_run> run_;
+};
+
+TEST_F(SettingsCommands, LoadAsksForAFileOfTheLinkBeingEditedAndCancelChangesNothing)
+{
+    const std::string before = link_bytes(run_->state.settings_rec, 1);
+    run_->platform.cancel_file_dialog();
+    program_run::click(run_->window->Load_Settings_Command);
+
+    const auto dialogs = run_->platform.shown_of(kind::file_dialog);
+    ASSERT_EQ(dialogs.size(), 1u);
+    EXPECT_EQ(dialogs[0].dialog_kind, ui::file_dialog_kind::open);
+    EXPECT_EQ(dialogs[0].caption, "Uplink Config Data Load");
+    EXPECT_EQ(dialogs[0].dialog.Filter, settings_filter);
+    EXPECT_EQ(dialogs[0].dialog.FilterIndex, 1);
+    EXPECT_EQ(dialogs[0].dialog.Flags, 0x28020A);
+    EXPECT_EQ(dialogs[0].dialog.InitDir, program_run::current_folder);
+    EXPECT_EQ(dialogs[0].dialog.FileName, "");
+
+    EXPECT_EQ(run_->state.current_path, program_run::current_folder);
+    EXPECT_EQ(link_bytes(run_->state.settings_rec, 1), before);
+    EXPECT_TRUE(run_->platform.busy_changes.empty());
+    EXPECT_TRUE(run_->messages_shown().empty());
+    expect_command_ended(run_->window->Load_Settings_Command);
+}
+
+TEST_F(SettingsCommands, LoadReadsTheFileIntoTheUplinkAndShowsItsPage)
+{
+    const settings_rec saved = changed_uplink();
+    std::filesystem::create_directory(file("sub"));
+    const std::string path = file("sub") + "/mine.ucf";
+    ASSERT_EQ(test::file_library().save_Config(path.c_str(), &saved, 1, 2), 0);
+    const std::string downlink_before = link_bytes(run_->state.settings_rec, 0);
+
+    load(path);
+    EXPECT_EQ(link_bytes(run_->state.settings_rec, 1), link_bytes(saved, 1));
+    EXPECT_EQ(link_bytes(run_->state.settings_rec, 0), downlink_before) << "the other link is untouched";
+    EXPECT_EQ(run_->state.ul_active_tab, 2);
+    EXPECT_EQ(run_->window->Uplink_Tab->Tab(), 2);
+    EXPECT_EQ(run_->state.current_path, file("sub") + "/");
+    EXPECT_TRUE(run_->messages_shown().empty());
+    EXPECT_EQ(run_->platform.busy_changes, (std::vector<bool>{true, false}));
+    EXPECT_GE(run_->platform.pending_event_runs, 2);
+    expect_command_ended(run_->window->Load_Settings_Command);
+}
+
+TEST_F(SettingsCommands, FailedLoadKeepsTheSettingsAndThePageAndTheFolderFollowsTheFile)
+{
+    const settings_rec saved = changed_uplink();
+    const std::string good = file("good.ucf");
+    ASSERT_EQ(test::file_library().save_Config(good.c_str(), &saved, 1, 2), 0);
+    const std::string text = test::read_file(good);
+    const std::string downlink_file = file("other.dcf");
+    ASSERT_EQ(test::file_library().save_Config(downlink_file.c_str(), &saved, 0, 2), 0);
+    std::filesystem::create_directory(file("cut"));
+    test::write_file(file("cut") + "/cut.ucf", text.substr(0, text.find("channel[6]_power")));
+    std::filesystem::create_directory(file("gone"));
+
+    const struct {
+        const char* name;
+        std::string path;
+        int code;
+    } cases[] = {
+        {"a downlink file", downlink_file, 4},
+        {"a file cut in the channel rows", file("cut") + "/cut.ucf", 3},
+        {"a file that is not there", file("gone") + "/none.ucf", 5},
+    };
+    program_run::click_tab(run_->window->Uplink_Tab, 1);
+    const std::string before = link_bytes(run_->state.settings_rec, 1);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        run_->platform.shown.clear();
+        load(c.path);
+        const auto messages = run_->messages_shown();
+        ASSERT_EQ(messages.size(), 1u);
+        EXPECT_EQ(messages[0].caption, "Load Settings");
+        EXPECT_EQ(messages[0].text, settings::error_message(c.code));
+        EXPECT_EQ(link_bytes(run_->state.settings_rec, 1), before) << "the previous settings are back";
+        EXPECT_EQ(run_->state.ul_active_tab, 1);
+        EXPECT_EQ(run_->window->Uplink_Tab->Tab(), 1);
+        const std::string folder = std::filesystem::path(c.path).parent_path().string() + "/";
+        EXPECT_EQ(run_->state.current_path, folder);
+        expect_command_ended(run_->window->Load_Settings_Command);
+
+        // The next dialog opens in the folder of the file chosen last.
+        run_->platform.cancel_file_dialog();
+        program_run::click(run_->window->Save_Settings_Command);
+        EXPECT_EQ(run_->platform.shown_of(kind::file_dialog).back().dialog.InitDir, folder);
+    }
+}
+
+TEST_F(SettingsCommands, SaveWritesTheLinkBeingEditedAsTyped)
+{
+    load([&] {
+        const settings_rec saved = changed_uplink();
+        const std::string path = file("start.ucf");
+        test::file_library().save_Config(path.c_str(), &saved, 1, 0);
+        return path;
+    }());
+    program_run::click_tab(run_->window->Uplink_Tab, 2);
+    std::filesystem::create_directory(file("out"));
+    const std::string chosen = file("out") + "/mine";  // no extension: used as typed
+    run_->platform.answer_file_dialog(chosen);
+    program_run::click(run_->window->Save_Settings_Command);
+
+    const auto dialogs = run_->platform.shown_of(kind::file_dialog);
+    ASSERT_EQ(dialogs.size(), 2u);
+    EXPECT_EQ(dialogs[1].dialog_kind, ui::file_dialog_kind::save);
+    EXPECT_EQ(dialogs[1].caption, "Uplink Config Data Save");
+    EXPECT_EQ(dialogs[1].dialog.Filter, settings_filter);
+    EXPECT_EQ(dialogs[1].dialog.FilterIndex, 1);
+    EXPECT_EQ(dialogs[1].dialog.Flags, 0x28020A);
+    EXPECT_EQ(dialogs[1].dialog.InitDir, files_.path().toStdString() + "/");
+
+    ASSERT_TRUE(std::filesystem::is_regular_file(chosen));
+    EXPECT_EQ(test::read_file(chosen), test::link_file_bytes(changed_uplink(), 1, 2, file("expected")));
+    EXPECT_THAT(test::read_file(chosen), ::testing::StartsWith("3GPP_Uplink_Configuration_File\n"));
+    EXPECT_EQ(run_->state.current_path, file("out") + "/");
+    EXPECT_TRUE(run_->messages_shown().empty());
+    expect_command_ended(run_->window->Save_Settings_Command);
+
+    // A name that cannot be created: message 6, the settings as they were.
+    std::filesystem::create_directory(file("taken.ucf"));
+    run_->platform.answer_file_dialog(file("taken.ucf"));
+    program_run::click(run_->window->Save_Settings_Command);
+    const auto messages = run_->messages_shown();
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0].caption, "Save Settings");
+    EXPECT_EQ(messages[0].text, settings::error_message(6));
+    EXPECT_EQ(link_bytes(run_->state.settings_rec, 1), link_bytes(changed_uplink(), 1));
+    expect_command_ended(run_->window->Save_Settings_Command);
+}
+
+TEST_F(SettingsCommands, DefaultSettingsResetOnlyTheLinkBeingEdited)
+{
+    const settings_rec saved = changed_uplink();
+    const std::string path = file("start.ucf");
+    ASSERT_EQ(test::file_library().save_Config(path.c_str(), &saved, 1, 2), 0);
+    load(path);
+    run_->state.settings_rec.downlink.scrambling_no = 99;  // the downlink's own change stays
+    const std::string downlink_before = link_bytes(run_->state.settings_rec, 0);
+
+    program_run::click(run_->window->Default_Setting_Command);
+    EXPECT_EQ(link_bytes(run_->state.settings_rec, 1), link_bytes(default_settings(), 1));
+    EXPECT_EQ(link_bytes(run_->state.settings_rec, 0), downlink_before);
+    EXPECT_EQ(run_->window->Uplink_Tab->Tab(), 2) << "the page stays";
+    EXPECT_TRUE(run_->platform.shown_of(kind::file_dialog).size() == 1u) << "no confirmation";
+    EXPECT_TRUE(run_->messages_shown().empty());
+    expect_command_ended(run_->window->Default_Setting_Command);
+}
+
+// Makes the downlink the link being edited and shows its channel table, as a user does.
+void show_downlink_table(program_run& run)
+{
+    program_run::click(run.window->Link_Selection_Option[0]);
+    ASSERT_TRUE(run.window->Downlink_Tab->isVisible());
+    program_run::click_tab(run.window->Downlink_Tab, 1);
+}
+
+// Picks entry `position` of the test-model list with the keyboard and presses "Set Test Model".
+void apply_test_model(program_run& run, int position)
+{
+    ui::list_box* list = run.window->TestModel;
+    QTest::keyClick(list, Qt::Key_Home);
+    for (int i = 0; i < position; ++i) QTest::keyClick(list, Qt::Key_Down);
+    ASSERT_EQ(list->ListIndex(), position);
+    program_run::click(run.window->SetTestModel);
+}
+
+// Waits for the link selection of the channel tables, which shows the downlink's pages.
+TEST_F(SettingsCommands, DISABLED_EachTestModelAppliedTwiceEqualsOnce)
+{
+    show_downlink_table(*run_);
+    settings::test_model_table presets{};
+    settings::Set_Test_Model_Table_TM1(presets);
+    settings::Set_Test_Model_Table_TM2_TM5(presets);
+    for (int p = 0; p < settings::test_model_count; ++p) {
+        SCOPED_TRACE(settings::test_model_names[static_cast<std::size_t>(p)]);
+        settings_rec expected = run_->state.settings_rec;
+        copy_test_model(expected.downlink, presets[static_cast<std::size_t>(p)]);
+        expected.downlink.total_multiples = presets[static_cast<std::size_t>(p)].count;
+
+        apply_test_model(*run_, p);
+        const std::string once = link_bytes(run_->state.settings_rec, 0);
+        apply_test_model(*run_, p);
+        EXPECT_EQ(link_bytes(run_->state.settings_rec, 0), once);
+        const dl_section_rec& d = run_->state.settings_rec.downlink;
+        EXPECT_EQ(d.total_multiples, presets[static_cast<std::size_t>(p)].count);
+        for (int r = 0; r < settings::dl_row_count; ++r) {
+            EXPECT_EQ(d.channel[r].stat, expected.downlink.channel[r].stat) << "row " << r;
+            EXPECT_EQ(d.channel_index[r], expected.downlink.channel_index[r]) << "entry " << r;
+        }
+        EXPECT_EQ(link_bytes(run_->state.settings_rec, 1), link_bytes(default_settings(), 1));
+        expect_command_ended(run_->window->SetTestModel);
+    }
+    EXPECT_TRUE(run_->messages_shown().empty()) << "every preset is orthogonal";
+}
+
+// Waits for the link selection of the channel tables, which shows the downlink's pages.
+TEST_F(SettingsCommands, DISABLED_TestModel4WithoutPcpichLeavesTwoRows)
+{
+    show_downlink_table(*run_);
+    apply_test_model(*run_, 2);  // many DPCH rows on first
+    apply_test_model(*run_, 6);
+    ASSERT_EQ(run_->window->TestModel->Text(), "TestModel4 P-CPICH OFF");
+    const dl_section_rec& d = run_->state.settings_rec.downlink;
+    EXPECT_EQ(d.total_multiples, 2);
+    EXPECT_EQ(d.channel_index[0], 1);
+    EXPECT_EQ(d.channel_index[1], 2);
+    EXPECT_EQ(d.channel_index[2], -1);
+    EXPECT_EQ(d.channel[1].power, 0.0);
+    EXPECT_EQ(d.channel[2].power, 0.0);
+    EXPECT_EQ(d.channel_type[settings::dl_type_p_cpich - 1].state, settings::state_off);
+    int active = 0;
+    for (const auto& row : d.channel) active += row.stat == settings::state_on;
+    EXPECT_EQ(active, 2);
+}
+
+}  // namespace
+}  // namespace app
+
+TORVEX_GUI_TEST_MAIN()
