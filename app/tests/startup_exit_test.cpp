@@ -9,6 +9,8 @@
 #include <filesystem>
 #include <string>
 
+#include "forms/form2.h"
+#include "forms/frm_login.h"
 #include "logic/test_model_preset.h"
 #include "program_run.h"
 #include "settings_defaults.h"
@@ -336,8 +338,13 @@ TEST_F(StartupExit, QuitWithoutSavingKeepsTheFilesAsTheyWere)
     std::filesystem::remove(folder_.cmn());
     {
         program_run run(folder_);
+        // The PAPR window and the password dialog, once shown, close with the program.
+        run.platform.show_modeless(run.window->form2());
+        run.window->login().show();
         run.exit_with(quit_without_saving);
         EXPECT_FALSE(run.window->isVisible());
+        EXPECT_FALSE(run.window->form2().isVisible());
+        EXPECT_FALSE(run.window->login().isVisible());
     }
     EXPECT_FALSE(std::filesystem::exists(folder_.ucf()));
     EXPECT_FALSE(std::filesystem::exists(folder_.cmn()));
