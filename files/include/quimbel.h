@@ -21,6 +21,8 @@
 
 extern "C" {
 
+// Readers take only a regular file: a folder, a pipe or a device gives 5 at once.
+
 // Peak-to-average power ratios in dB of I, of Q and of the complex signal (I^2 + Q^2), over count pairs.
 // A component whose mean power is 1e-20 or less reports 0 dB; count 0 or less gives 0 dB for all three and reads
 // nothing. Always returns 0.

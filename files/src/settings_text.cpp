@@ -3,19 +3,23 @@
 
 #include <clocale>
 #include <cstdlib>
+#include <fcntl.h>
 #include <locale.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace files {
 
 line_reader::line_reader(const char* path) {
     if (path == nullptr) return;
-    file_ = std::fopen(path, "rb");
-    if (file_ == nullptr) return;
+    // O_NONBLOCK keeps the open of a pipe from waiting for a writer; it is cleared once the input is known to
+    // be a regular file.
+    const int fd = ::open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return;
     struct stat st{};
-    if (fstat(fileno(file_), &st) != 0 || S_ISDIR(st.st_mode)) {
-        std::fclose(file_);
-        file_ = nullptr;
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || ::fcntl(fd, F_SETFL, 0) != 0 ||
+        (file_ = ::fdopen(fd, "rb")) == nullptr) {
+        ::close(fd);
     }
 }
 

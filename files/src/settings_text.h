@@ -13,7 +13,8 @@ constexpr size_t line_piece_chars = 255;
 
 class line_reader {
 public:
-    // Opens path for reading; a folder counts as a file that cannot be opened.
+    // Opens path for reading. Anything but a regular file (a folder, a pipe, a device) counts as a file that
+    // cannot be opened; a pipe without a writer is refused at once, not waited for.
     explicit line_reader(const char* path);
     line_reader(const line_reader&) = delete;
     line_reader& operator=(const line_reader&) = delete;

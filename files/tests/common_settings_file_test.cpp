@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstring>
 #include <string>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "quimbel.h"
 #include "test_folder.h"
@@ -154,6 +156,17 @@ TEST(CommonSettingsFile, FileLevelFailures) {
     }
     EXPECT_EQ(load(dir.file("missing.cmn")).result, 5);
     EXPECT_EQ(load(dir.path()).result, 5);
+    // Neither a pipe nor a device is a settings file: refused at once, never waited on.
+    ASSERT_EQ(mkfifo(dir.file("pipe").c_str(), 0666), 0);
+    for (const std::string& input : {dir.file("pipe"), std::string("/dev/null"), std::string("/dev/zero")}) {
+        SCOPED_TRACE(input);
+        EXPECT_EXIT(
+            {
+                alarm(10);
+                _exit(load(input).result);
+            },
+            testing::ExitedWithCode(5), "");
+    }
 }
 
 TEST(CommonSettingsFile, LongFolderLineIsCutToItsFirstPiece) {

@@ -3,6 +3,8 @@
 #include <clocale>
 #include <cstring>
 #include <string>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <vector>
 
 #include "quimbel.h"
@@ -238,6 +240,17 @@ TEST(LinkSettingsFile, ReaderResults) {
     settings_rec rec{};
     int16_t page = -7;
     EXPECT_EQ(load_Config(dir.path().c_str(), &rec, 1, &page), 5);  // a folder
+    // Neither a pipe nor a device is a settings file: refused at once, never waited on.
+    ASSERT_EQ(mkfifo(dir.file("pipe").c_str(), 0666), 0);
+    for (const std::string& input : {dir.file("pipe"), std::string("/dev/null"), std::string("/dev/zero")}) {
+        SCOPED_TRACE(input);
+        EXPECT_EXIT(
+            {
+                alarm(10);
+                _exit(load_Config(input.c_str(), &rec, 1, &page));
+            },
+            testing::ExitedWithCode(5), "");
+    }
 }
 
 TEST(LinkSettingsFile, FailuresKeepWhatWasReadAndNothingAfter) {
