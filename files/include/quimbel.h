@@ -21,6 +21,13 @@
 
 extern "C" {
 
+// Write targets, the same for the four writers: the file is written to a temporary file in the target's folder,
+// which replaces the target once complete, so any path the system takes works. A symbolic link is written
+// through to the file it names (made when missing) and stays a link; a loop of links gives 6. A target that is
+// neither missing nor a regular file (a folder, a pipe, a device) gives 6 at once, without being opened for
+// writing. A writable file in a folder that takes no new file is emptied and written in place; a failed write
+// may then leave it short.
+//
 // Readers take only a regular file: a folder, a pipe or a device gives 5 at once.
 
 // Peak-to-average power ratios in dB of I, of Q and of the complex signal (I^2 + Q^2), over count pairs.
@@ -33,7 +40,7 @@ QUIMBEL_EXPORT int32_t CalcCrestFactor(const iq_pair* samples, int32_t count, do
 // (8192, 8192) as little-endian 32-bit offset-binary codes scaled to the 14-bit range by the common peak of I
 // and Q. A marker's record is written when its mode is above 1 and its polarity is 1 (POS) or 2 (NEG).
 // Returns 0, or 6 when the file cannot be created or written; a file already at that path is then left as it was
-// (unless its folder takes no new file, so that it was being written in place).
+// (see the write targets above).
 QUIMBEL_EXPORT int32_t save_AWG_data_file(const char* file, const iq_pair* samples, double crest_i, double crest_q,
                                           double crest_iq, double sampling_freq_hz, int32_t count, int32_t padding,
                                           int32_t marker1_mode, int32_t marker1_start, int32_t marker1_width,
@@ -43,7 +50,7 @@ QUIMBEL_EXPORT int32_t save_AWG_data_file(const char* file, const iq_pair* sampl
 
 // Writes count pairs as text lines "I, Q" in "%0.14E" form with a three-digit exponent, each ending in CR LF.
 // Returns 0, or 6 when the file cannot be created or written; a file already at that path is then left as it was
-// (unless its folder takes no new file, so that it was being written in place).
+// (see the write targets above).
 QUIMBEL_EXPORT int32_t save_ASCII_data_file(const char* file, const iq_pair* samples, int32_t count);
 
 // Writes general[link] and the link's section (link 1 uplink, any other value downlink) and the tab page line

@@ -13,9 +13,11 @@ namespace files {
 class output_file {
 public:
     // Creates the temporary file for path. A new file gets the permissions of the process's umask, a replaced
-    // file keeps its own. When path names an existing file that is not a regular file (a device, a pipe), or a
-    // regular file in a folder where no temporary file can be made, the data is written straight to it instead
-    // (a failed write may then leave it short). Failure shows through is_open().
+    // file keeps its own. A symbolic link is followed to the file it names, which is made when missing; the
+    // link itself stays. Refused at once, without opening anything for writing: a loop of links, and a target
+    // that is neither missing nor a regular file (a folder, a pipe, a device). A regular file in a folder where
+    // no temporary file can be made is written straight to it instead (a failed write may then leave it
+    // short). Failure shows through is_open().
     explicit output_file(const char* path);
     output_file(const output_file&) = delete;
     output_file& operator=(const output_file&) = delete;
@@ -41,16 +43,18 @@ public:
     static constexpr size_t buffer_size = size_t{1} << 20;
 
 private:
+    bool find_target(const char* path);
+    int open_in_place() const;
     void write_out(const char* data, size_t size);
     void flush_buffer();
     void discard();
 
     int fd_ = -1;
+    int dir_fd_ = -1;        // the target's folder; every name below is relative to it
     bool failed_ = false;
-    bool direct_ = false;    // writing straight to the target: a device, a pipe or an in-place file
     bool in_place_ = false;  // a regular file written in place, synced like a temporary file
-    std::string target_;
-    std::string temp_;
+    std::string name_;       // the target's last name, no link
+    std::string temp_;       // the temporary file's name, short whatever the target's
     std::unique_ptr<char[]> buffer_;
     size_t used_ = 0;
     uint64_t written_ = 0;  // bytes handed to the system

@@ -1,8 +1,12 @@
 // Failure behaviour shared by the four writers: nothing half-written ever replaces the user's file.
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <climits>
 #include <csignal>
+#include <cstring>
 #include <functional>
+#include <set>
 #include <string>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -189,6 +193,166 @@ TEST(OutputFile, WritesThroughASymbolicLink) {
     EXPECT_TRUE(S_ISLNK(st.st_mode));
     EXPECT_EQ(read_file(dir.file("real")), "5.00000000000000E-001, -2.50000000000000E-001\r\n");
     EXPECT_EQ(dir.names().size(), 2u);
+}
+
+// The entries of a folder other than . and ..
+std::set<std::string> entries(const std::string& folder) {
+    std::set<std::string> result;
+    if (DIR* d = opendir(folder.c_str())) {
+        while (const dirent* e = readdir(d)) {
+            const std::string n = e->d_name;
+            if (n != "." && n != "..") result.insert(n);
+        }
+        closedir(d);
+    }
+    return result;
+}
+
+// A writer's output with the waveform file's DATE record taken out, so that two writes can be compared.
+std::string without_date(std::string text) {
+    const size_t date = text.find("{DATE:");
+    if (date != std::string::npos) text.erase(date, text.find('\n', date) - date);
+    return text;
+}
+
+TEST(OutputFile, AnyLegalPathWorksThroughTheTemporaryFile) {
+    // Paths of PATH_MAX - 1 bytes, the longest the system takes, ending in the shortest and the longest name.
+    for (size_t name_length : {size_t{1}, size_t{NAME_MAX}}) {
+        SCOPED_TRACE(testing::Message() << "last name of " << name_length << " characters");
+        test_folder dir;
+        std::string folder = dir.path();
+        while (folder.size() + 1 + name_length < PATH_MAX - 1) {
+            const size_t room = PATH_MAX - 1 - folder.size() - 1 - name_length;  // for "/" and a folder name
+            folder += "/" + std::string(room - 1 <= 200 ? room - 1 : 150, 'd');
+            ASSERT_EQ(mkdir(folder.c_str(), 0700), 0) << std::strerror(errno);
+        }
+        const std::string target = folder + "/" + std::string(name_length, 'w');
+        const std::string twin = folder + "/t";
+        ASSERT_EQ(target.size(), size_t{PATH_MAX - 1});
+        for (const writer& w : all_writers()) {
+            SCOPED_TRACE(w.name);
+            unlink(target.c_str());
+            ASSERT_EQ(w.write(target.c_str()), 0);
+            const std::string fresh = without_date(read_file(target));
+            EXPECT_FALSE(fresh.empty());
+            // An existing file is replaced, not written in place: a second name of the old file keeps its bytes.
+            write_file(target, "the user's old file");
+            unlink(twin.c_str());
+            ASSERT_EQ(link(target.c_str(), twin.c_str()), 0) << std::strerror(errno);
+            EXPECT_EQ(w.write(target.c_str()), 0);
+            EXPECT_EQ(without_date(read_file(target)), fresh);
+            EXPECT_EQ(read_file(twin), "the user's old file");
+            EXPECT_EQ(entries(folder).size(), 2u);  // no temporary file left behind
+        }
+    }
+}
+
+TEST(OutputFile, WritesThroughLinksToTheFileTheyNameAndRefusesLoops) {
+    // Link texts starting with '@' are made absolute in the test's folder.
+    struct row {
+        const char* name;
+        std::vector<std::pair<std::string, std::string>> links;  // where, text
+        const char* target;
+        int32_t result;
+        const char* written;  // the file that receives the data
+    };
+    const row rows[] = {
+        {"dangling link", {{"link", "made"}}, "link", 0, "made"},
+        {"dangling absolute link", {{"link", "@made"}}, "link", 0, "made"},
+        {"chain ending at a missing file", {{"a", "b"}, {"b", "sub/made"}}, "a", 0, "sub/made"},
+        {"relative text read from the link's own folder", {{"sub/link", "../made"}}, "sub/link", 0, "made"},
+        {"link to an existing file", {{"sub/link", "../real"}}, "sub/link", 0, "real"},
+        {"loop of two links", {{"a", "b"}, {"b", "a"}}, "a", 6, nullptr},
+        {"link to itself", {{"a", "a"}}, "a", 6, nullptr},
+        {"link to a folder", {{"a", "sub"}}, "a", 6, nullptr},
+        {"link into a missing folder", {{"a", "missing/made"}}, "a", 6, nullptr},
+    };
+    for (const row& r : rows) {
+        for (const writer& w : all_writers()) {
+            SCOPED_TRACE(std::string(r.name) + ", " + w.name);
+            test_folder dir;
+            ASSERT_EQ(mkdir(dir.file("sub").c_str(), 0700), 0);
+            write_file(dir.file("real"), "the user's old file");
+            for (const auto& [where, text] : r.links) {
+                const std::string full = text[0] == '@' ? dir.file(text.substr(1)) : text;
+                ASSERT_EQ(symlink(full.c_str(), dir.file(where).c_str()), 0);
+            }
+            const std::set<std::string> before = entries(dir.path());
+            EXPECT_EQ(w.write(dir.file(r.target).c_str()), r.result);
+            for (const auto& [where, text] : r.links) {  // every link is still the same link
+                char now[PATH_MAX] = {};
+                EXPECT_GT(readlink(dir.file(where).c_str(), now, sizeof now - 1), 0) << where;
+                EXPECT_EQ(now, text[0] == '@' ? dir.file(text.substr(1)) : text);
+            }
+            if (r.written != nullptr) {
+                struct stat st{};
+                ASSERT_EQ(lstat(dir.file(r.written).c_str(), &st), 0);
+                EXPECT_TRUE(S_ISREG(st.st_mode));
+                EXPECT_GT(st.st_size, 40);
+            } else {
+                EXPECT_EQ(entries(dir.path()), before);
+                EXPECT_EQ(entries(dir.file("sub")), std::set<std::string>{});
+            }
+            if (std::string(r.written != nullptr ? r.written : "") != "real") {
+                EXPECT_EQ(read_file(dir.file("real")), "the user's old file");
+            }
+        }
+    }
+}
+
+TEST(OutputFile, PipesAndDevicesAreRefusedWithoutWaiting) {
+    test_folder dir;
+    ASSERT_EQ(mkfifo(dir.file("pipe").c_str(), 0666), 0);
+    ASSERT_EQ(symlink("pipe", dir.file("link to pipe").c_str()), 0);
+    for (const std::string& target : {dir.file("pipe"), dir.file("link to pipe"), std::string("/dev/null")}) {
+        for (const writer& w : all_writers()) {
+            SCOPED_TRACE(target + ", " + w.name);
+            // Opening a pipe for writing waits for a reader; the alarm ends a writer that does.
+            EXPECT_EXIT(
+                {
+                    alarm(10);
+                    _exit(w.write(target.c_str()));
+                },
+                testing::ExitedWithCode(6), "");
+        }
+    }
+    struct stat st{};
+    ASSERT_EQ(lstat(dir.file("pipe").c_str(), &st), 0);
+    EXPECT_TRUE(S_ISFIFO(st.st_mode));
+    EXPECT_EQ(dir.names().size(), 2u);
+}
+
+TEST(OutputFile, WritersOfOneTargetNeverShareATemporaryFile) {
+    // Four processes replace the same file at once, each with a text of its own: every write succeeds, the file
+    // ends as one whole text, and no temporary file is left.
+    test_folder dir;
+    const std::string target = dir.file("default.cmn");
+    std::vector<pid_t> children;
+    for (int p = 0; p < 4; ++p) {
+        const pid_t child = fork();
+        if (child == 0) {
+            const std::string host = "writer-" + std::to_string(p) + std::string(200, 'h');
+            for (int n = 0; n < 25; ++n) {
+                if (save_Common_Config(target.c_str(), host.c_str(), "10.0.0.1", 1, 2, 0, "/w") != 0) _exit(1);
+            }
+            _exit(0);
+        }
+        children.push_back(child);
+    }
+    for (const pid_t child : children) {
+        int status = 0;
+        waitpid(child, &status, 0);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    }
+    const std::string text = read_file(target);
+    bool whole = false;
+    for (int p = 0; p < 4; ++p) {
+        whole = whole || text == "3GPP_TORVEX_Common_Configuration_File\nIP Address:10.0.0.1\nHost Name:writer-" +
+                                     std::to_string(p) + std::string(200, 'h') +
+                                     "\nOutput:Local PC\nIP_HOSTNAME:HOSTNAME\nACTIVE_LINK:DOWNLINK\nCURRENT_PATH:/w\n";
+    }
+    EXPECT_TRUE(whole) << text;
+    EXPECT_EQ(dir.names(), std::vector<std::string>{"default.cmn"});
 }
 
 }  // namespace

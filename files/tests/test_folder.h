@@ -2,6 +2,7 @@
 #pragma once
 
 #include <dirent.h>
+#include <ftw.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -22,13 +23,10 @@ public:
         EXPECT_NE(made, nullptr);
         path_ = made != nullptr ? made : "/tmp";
     }
+    // Removes the whole tree, links not followed; folders a test made read-only are opened up first.
     ~test_folder() {
-        chmod(path_.c_str(), 0700);
-        for (const std::string& name : names()) {
-            const std::string entry = path_ + "/" + name;
-            if (unlink(entry.c_str()) != 0) rmdir(entry.c_str());  // the tests make only empty folders
-        }
-        rmdir(path_.c_str());
+        nftw(path_.c_str(), open_up, 16, FTW_PHYS);
+        nftw(path_.c_str(), remove_entry, 16, FTW_PHYS | FTW_DEPTH);
     }
     test_folder(const test_folder&) = delete;
     test_folder& operator=(const test_folder&) = delete;
@@ -50,6 +48,19 @@ public:
     }
 
 private:
+    static int open_up(const char* path, const struct stat*, int type, FTW*) {
+        if (type == FTW_D || type == FTW_DNR) chmod(path, 0700);
+        return 0;
+    }
+    static int remove_entry(const char* path, const struct stat*, int type, FTW*) {
+        if (type == FTW_DP) {
+            rmdir(path);
+        } else {
+            unlink(path);
+        }
+        return 0;
+    }
+
     std::string path_;
 };
 
