@@ -25,8 +25,9 @@ extern "C" {
 // which replaces the target once complete, so any path the system takes works. A symbolic link is written
 // through to the file it names (made when missing) and stays a link; a loop of links gives 6. A target that is
 // neither missing nor a regular file (a folder, a pipe, a device) gives 6 at once, without being opened for
-// writing. A writable file in a folder that takes no new file is emptied and written in place; a failed write
-// may then leave it short.
+// writing. A writable file in a folder that takes no new file is written in place once the space for the whole
+// new file is set aside; without that space the result is 6 and the file stays as it was (only an I/O error
+// part-way could then leave it short).
 //
 // Readers take only a regular file: a folder, a pipe or a device gives 5 at once.
 

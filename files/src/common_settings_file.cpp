@@ -49,6 +49,7 @@ extern "C" QUIMBEL_EXPORT int32_t save_Common_Config(const char* file, const cha
         text += '\n';
         // A code out of range ends the file after the lines before it.
         const auto finish = [&](int32_t result) {
+            if (!out.make_room(text.size())) return settings::result_cannot_create;
             out.write(text);
             return out.commit() ? result : settings::result_cannot_create;
         };

@@ -150,6 +150,7 @@ extern "C" QUIMBEL_EXPORT int32_t save_Config(const char* file, const settings_r
             text += tab_words[tab];
             text += '\n';
         }
+        if (!out.make_room(text.size())) return settings::result_cannot_create;
         out.write(text);
         if (!out.commit()) return settings::result_cannot_create;
         return tab_known ? settings::result_success : settings::result_invalid_data;

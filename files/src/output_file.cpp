@@ -83,13 +83,13 @@ bool output_file::find_target(const char* path) {
     }
 }
 
-// Opens the target for writing and empties it, once it is known to be a regular file. O_NONBLOCK keeps a
-// pipe put there meanwhile from blocking the open.
+// Opens the target for writing without emptying it. O_NONBLOCK keeps a pipe put there meanwhile from
+// blocking the open; anything but a regular file is refused.
 int output_file::open_in_place() const {
     const int fd = ::openat(dir_fd_, name_.c_str(), O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) return -1;
     struct stat st{};
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || ::fcntl(fd, F_SETFL, 0) != 0 || ::ftruncate(fd, 0) != 0) {
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || ::fcntl(fd, F_SETFL, 0) != 0) {
         ::close(fd);
         return -1;
     }
@@ -119,8 +119,8 @@ output_file::output_file(const char* path) {
     }
     if (fd_ < 0) {
         temp_.clear();
-        // A folder that takes no new file may still hold a file the user can write: empty and write that
-        // one in place, as opening it for writing would.
+        // A folder that takes no new file may still hold a file the user can write: write that one in place,
+        // once make_room() has made sure of the space.
         if (!replacing) return;
         fd_ = open_in_place();
         in_place_ = true;
@@ -147,8 +147,24 @@ void output_file::discard() {
     temp_.clear();
 }
 
+bool output_file::make_room(uint64_t size) {
+    if (fd_ < 0) return false;
+    if (!in_place_) return true;
+    if (size > uint64_t{INT64_MAX} || (size > 0 && ::posix_fallocate(fd_, 0, static_cast<off_t>(size)) != 0)) {
+        failed_ = true;
+        return false;
+    }
+    room_ = size;
+    return true;
+}
+
 void output_file::write_out(const char* data, size_t size) {
     if (size == 0 || failed_) return;
+    // In place, a byte beyond the space set aside could meet a full disk after old bytes are gone.
+    if (in_place_ && size > room_ - written_) {
+        failed_ = true;
+        return;
+    }
     if (!write_all(fd_, data, size)) failed_ = true;
     written_ += size;
     // Start writing the file back to the disk while the rest is being produced, so that the final sync finds
@@ -184,6 +200,8 @@ void output_file::write(const char* data, size_t size) {
 bool output_file::commit() {
     if (fd_ < 0) return false;
     flush_buffer();
+    // In place, an old file longer than the new one loses its tail.
+    if (in_place_ && !failed_ && ::ftruncate(fd_, static_cast<off_t>(written_)) != 0) failed_ = true;
     if (!failed_ && ::fsync(fd_) != 0) failed_ = true;
     const int fd = fd_;
     fd_ = -1;

@@ -8,6 +8,7 @@
 #include <functional>
 #include <set>
 #include <string>
+#include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/types.h>
@@ -215,6 +216,18 @@ std::string without_date(std::string text) {
     return text;
 }
 
+// Runs check in a child process, as an ordinary user when the tests run as root, whom permissions do not bind.
+bool as_ordinary_user(const std::function<bool()>& check) {
+    const pid_t child = fork();
+    if (child == 0) {
+        if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(99);
+        _exit(check() ? 0 : 1);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
 TEST(OutputFile, AnyLegalPathWorksThroughTheTemporaryFile) {
     // Paths of PATH_MAX - 1 bytes, the longest the system takes, ending in the shortest and the longest name.
     for (size_t name_length : {size_t{1}, size_t{NAME_MAX}}) {
@@ -320,6 +333,100 @@ TEST(OutputFile, PipesAndDevicesAreRefusedWithoutWaiting) {
     ASSERT_EQ(lstat(dir.file("pipe").c_str(), &st), 0);
     EXPECT_TRUE(S_ISFIFO(st.st_mode));
     EXPECT_EQ(dir.names().size(), 2u);
+}
+
+TEST(OutputFile, InPlaceOverwriteSetsItsSpaceAsideFirst) {
+    // A writable file in a folder that takes no new file is written in place. A file-size limit between the
+    // old file's size and the new one's stands for a disk that fills up on the way.
+    test_folder dir;
+    chmod(dir.path().c_str(), 0777);
+    mkdir(dir.file("ro").c_str(), 0755);
+    mkdir(dir.file("rw").c_str(), 0777);
+    const std::string target = dir.file("ro/out");
+    write_file(target, "");
+    chmod(target.c_str(), 0666);
+    chmod(dir.file("ro").c_str(), 0555);
+    struct row { const char* name; std::string old_file; rlim_t limit; int32_t result; };
+    const row rows[] = {
+        {"old file longer than the new one", std::string(4'000'000, 'o'), RLIM_INFINITY, 0},
+        {"no room for the new file", "the user's old file", 200, 6},
+    };
+    for (const row& r : rows) {
+        for (const writer& w : all_writers()) {
+            SCOPED_TRACE(std::string(r.name) + ", " + w.name);
+            const std::string expected = dir.file("rw/expected");
+            ASSERT_EQ(w.write(expected.c_str()), 0);
+            write_file(target, r.old_file);
+            EXPECT_TRUE(as_ordinary_user([&] {
+                std::signal(SIGXFSZ, SIG_IGN);
+                const rlimit limit{r.limit, r.limit};
+                if (setrlimit(RLIMIT_FSIZE, &limit) != 0) return false;
+                return w.write(target.c_str()) == r.result;
+            }));
+            EXPECT_EQ(read_file(target).size(), r.result == 0 ? read_file(expected).size() : r.old_file.size());
+            EXPECT_TRUE(without_date(read_file(target)) ==
+                        (r.result == 0 ? without_date(read_file(expected)) : r.old_file));
+        }
+    }
+    chmod(dir.file("ro").c_str(), 0755);
+}
+
+// A tmpfs of a few MB mounted on a folder of the test, unmounted on the way out.
+class small_disk {
+public:
+    small_disk(const std::string& folder, const std::string& options) : folder_(folder) {
+        mkdir(folder.c_str(), 0700);
+        mounted_ = mount("tmpfs", folder.c_str(), "tmpfs", 0, options.c_str()) == 0;
+        error_ = errno;
+    }
+    ~small_disk() {
+        if (mounted_) umount2(folder_.c_str(), MNT_DETACH);
+    }
+    small_disk(const small_disk&) = delete;
+    small_disk& operator=(const small_disk&) = delete;
+    bool mounted() const { return mounted_; }
+    const char* error() const { return std::strerror(error_); }
+
+private:
+    std::string folder_;
+    bool mounted_ = false;
+    int error_ = 0;
+};
+
+TEST(OutputFile, FullDiskKeepsTheOldFile) {
+    // On a full tmpfs with inodes to spare the new file goes to a temporary file; with every inode taken (the
+    // root, the target and the filler) no temporary file can be made, and the target is written in place.
+    struct row { const char* name; const char* options; };
+    const row rows[] = {
+        {"through a temporary file", "size=8m,nr_inodes=100"},
+        {"in place", "size=8m,nr_inodes=3"},
+    };
+    const size_t page = static_cast<size_t>(sysconf(_SC_PAGESIZE));
+    for (const row& r : rows) {
+        for (const writer& w : all_writers()) {
+            SCOPED_TRACE(std::string(r.name) + ", " + w.name);
+            test_folder dir;
+            const std::string expected = dir.file("expected");
+            ASSERT_EQ(w.write(expected.c_str()), 0);
+            const std::string new_file = without_date(read_file(expected));
+            const small_disk disk(dir.file("disk"), r.options);
+            if (!disk.mounted()) GTEST_SKIP() << "cannot mount a tmpfs here (needs root): " << disk.error();
+            const std::string target = dir.file("disk/out");
+            const std::string filler = dir.file("disk/filler");
+            write_file(target, "the user's old file");
+            write_file(filler, std::string(9 << 20, 'f'));  // stops where the disk is full
+            // In place, a new file that fits the old file's one page needs no new space.
+            const int32_t full = std::string(r.name) == "in place" && new_file.size() <= page ? 0 : 6;
+            EXPECT_EQ(w.write(target.c_str()), full);
+            EXPECT_EQ(without_date(read_file(target)), full == 0 ? new_file : "the user's old file");
+            EXPECT_EQ(entries(dir.file("disk")), (std::set<std::string>{"filler", "out"}));
+            // With room again the same write succeeds.
+            ASSERT_EQ(truncate(filler.c_str(), 0), 0);
+            EXPECT_EQ(w.write(target.c_str()), 0);
+            EXPECT_EQ(without_date(read_file(target)), new_file);
+            EXPECT_EQ(entries(dir.file("disk")), (std::set<std::string>{"filler", "out"}));
+        }
+    }
 }
 
 TEST(OutputFile, WritersOfOneTargetNeverShareATemporaryFile) {
