@@ -67,7 +67,9 @@ QUIMBEL_EXPORT int32_t load_Config(const char* file, settings_rec* settings, int
 
 // Writes the common settings file. output 1 local PC, 2 remote instrument; addressing 1 IP address, 2 host name;
 // link 0 downlink, 1 uplink. Returns 0; 3 for a code out of range (the lines before it stay written); 6 when
-// the file cannot be created or written.
+// the file cannot be created or written, and also, before anything is written, for a value that
+// load_Common_Config would not give back whole: one whose line would overrun the reader's 255-character piece
+// (more than 243 characters of IP address, 244 of host name or 241 of folder) or that holds a CR or LF.
 QUIMBEL_EXPORT int32_t save_Common_Config(const char* file, const char* host_name, const char* ip_address,
                                           int16_t output, int16_t addressing, int16_t link, const char* folder);
 
