@@ -56,13 +56,16 @@ QUIMBEL_EXPORT int32_t save_ASCII_data_file(const char* file, const iq_pair* sam
 
 // Writes general[link] and the link's section (link 1 uplink, any other value downlink) and the tab page line
 // (0 general, 1 link, 2 system settings). Returns 0; 3 for another tab code (the file is then written without
-// its tab line); 6 when the file cannot be created or written.
+// its tab line); 6 when the file cannot be created or written, and also, before anything is written, for a value
+// that load_Config would not read back bit for bit: a double that is infinite or NaN, whose "%0.32f" line would
+// overrun the reader's 255-character piece (from about 1e200 on), or whose 32 decimals cannot tell it from its
+// neighbours (nonzero magnitudes below about 1e-16).
 QUIMBEL_EXPORT int32_t save_Config(const char* file, const settings_rec* settings, int16_t link, int16_t tab);
 
 // Reads a file written by save_Config into general[link] and the link's section, field by field in file order,
-// and sets *tab on success only. Returns 0; 3 for a missing field line, a line without ':' or an unknown tab
-// word; 4 for a wrong first line or an empty file; 5 when the file cannot be opened. Fields read before a
-// failing line keep their new values.
+// and sets *tab on success only. Returns 0; 3 for a missing field line, a line without ':', a number beyond the
+// range of a double (that field keeps its value) or an unknown tab word; 4 for a wrong first line or an empty
+// file; 5 when the file cannot be opened. Fields read before a failing line keep their new values.
 QUIMBEL_EXPORT int32_t load_Config(const char* file, settings_rec* settings, int16_t link, int16_t* tab);
 
 // Writes the common settings file. output 1 local PC, 2 remote instrument; addressing 1 IP address, 2 host name;

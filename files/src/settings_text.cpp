@@ -2,6 +2,7 @@
 #include "settings_text.h"
 
 #include <clocale>
+#include <cmath>
 #include <cstdlib>
 #include <fcntl.h>
 #include <locale.h>
@@ -63,7 +64,7 @@ bool line_value(const std::string& piece, std::string& value) {
     return true;
 }
 
-double parse_double(const std::string& text) {
+bool parse_double(const std::string& text, double& value) {
     // The longest leading decimal number: blanks, a sign, digits with at most one point (one digit at least),
     // then an exponent only when it has digits. strtod alone would also take hexadecimal, infinity and NaN.
     const auto is_digit = [&](size_t k) { return k < text.size() && text[k] >= '0' && text[k] <= '9'; };
@@ -76,7 +77,10 @@ double parse_double(const std::string& text) {
     if (i < text.size() && text[i] == '.') {
         for (++i; is_digit(i); ++i) ++digits;
     }
-    if (digits == 0) return 0.0;
+    if (digits == 0) {
+        value = 0.0;
+        return true;
+    }
     if (i < text.size() && (text[i] == 'e' || text[i] == 'E')) {
         size_t k = i + 1;
         if (k < text.size() && (text[k] == '+' || text[k] == '-')) ++k;
@@ -88,8 +92,12 @@ double parse_double(const std::string& text) {
     const std::string number = text.substr(start, i - start);
     // Conversions must not follow the program's locale: the window toolkit sets it from the environment.
     static const locale_t c_locale = newlocale(LC_ALL_MASK, "C", nullptr);
-    if (c_locale == static_cast<locale_t>(0)) return std::strtod(number.c_str(), nullptr);
-    return strtod_l(number.c_str(), nullptr, c_locale);
+    const double v = c_locale == static_cast<locale_t>(0) ? std::strtod(number.c_str(), nullptr)
+                                                          : strtod_l(number.c_str(), nullptr, c_locale);
+    // The text holds digits only, so an infinite result is an overflow.
+    if (std::isinf(v)) return false;
+    value = v;
+    return true;
 }
 
 int32_t parse_int32(const std::string& text) {
