@@ -196,17 +196,10 @@ TEST(OutputFile, WritesThroughASymbolicLink) {
     EXPECT_EQ(dir.names().size(), 2u);
 }
 
-// The entries of a folder other than . and ..
+// The entries of a folder, in any order.
 std::set<std::string> entries(const std::string& folder) {
-    std::set<std::string> result;
-    if (DIR* d = opendir(folder.c_str())) {
-        while (const dirent* e = readdir(d)) {
-            const std::string n = e->d_name;
-            if (n != "." && n != "..") result.insert(n);
-        }
-        closedir(d);
-    }
-    return result;
+    const std::vector<std::string> names = files_test::folder_names(folder);
+    return {names.begin(), names.end()};
 }
 
 // A writer's output with the waveform file's DATE record taken out, so that two writes can be compared.

@@ -15,6 +15,19 @@
 
 namespace files_test {
 
+// Every entry of a folder but . and .., hidden ones included, in the order the folder lists them.
+inline std::vector<std::string> folder_names(const std::string& folder) {
+    std::vector<std::string> result;
+    if (DIR* d = opendir(folder.c_str())) {
+        while (const dirent* e = readdir(d)) {
+            const std::string n = e->d_name;
+            if (n != "." && n != "..") result.push_back(n);
+        }
+        closedir(d);
+    }
+    return result;
+}
+
 class test_folder {
 public:
     test_folder() {
@@ -35,17 +48,7 @@ public:
     std::string file(const std::string& name) const { return path_ + "/" + name; }
 
     // Every entry of the folder but . and .., hidden ones included.
-    std::vector<std::string> names() const {
-        std::vector<std::string> result;
-        if (DIR* d = opendir(path_.c_str())) {
-            while (const dirent* e = readdir(d)) {
-                const std::string n = e->d_name;
-                if (n != "." && n != "..") result.push_back(n);
-            }
-            closedir(d);
-        }
-        return result;
-    }
+    std::vector<std::string> names() const { return folder_names(path_); }
 
 private:
     static int open_up(const char* path, const struct stat*, int type, FTW*) {
