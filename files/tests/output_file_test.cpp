@@ -279,16 +279,18 @@ TEST(OutputFile, WritesThroughLinksToTheFileTheyNameAndRefusesLoops) {
             test_folder dir;
             ASSERT_EQ(mkdir(dir.file("sub").c_str(), 0700), 0);
             write_file(dir.file("real"), "the user's old file");
+            const auto link_text = [&](const std::string& text) {
+                return text[0] == '@' ? dir.file(text.substr(1)) : text;
+            };
             for (const auto& [where, text] : r.links) {
-                const std::string full = text[0] == '@' ? dir.file(text.substr(1)) : text;
-                ASSERT_EQ(symlink(full.c_str(), dir.file(where).c_str()), 0);
+                ASSERT_EQ(symlink(link_text(text).c_str(), dir.file(where).c_str()), 0);
             }
             const std::set<std::string> before = entries(dir.path());
             EXPECT_EQ(w.write(dir.file(r.target).c_str()), r.result);
             for (const auto& [where, text] : r.links) {  // every link is still the same link
                 char now[PATH_MAX] = {};
                 EXPECT_GT(readlink(dir.file(where).c_str(), now, sizeof now - 1), 0) << where;
-                EXPECT_EQ(now, text[0] == '@' ? dir.file(text.substr(1)) : text);
+                EXPECT_EQ(now, link_text(text));
             }
             if (r.written != nullptr) {
                 struct stat st{};
