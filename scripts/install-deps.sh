@@ -7,7 +7,7 @@ export DEBIAN_FRONTEND=noninteractive
 $SUDO apt-get update -qq
 $SUDO apt-get install -y -qq --no-install-recommends \
   build-essential cmake ninja-build pkg-config python3 \
-  libgtest-dev libgmock-dev googletest libbenchmark-dev \
+  libgtest-dev libgmock-dev googletest libbenchmark-dev libssl-dev \
   qt6-base-dev qt6-base-dev-tools libgl-dev libglx-dev \
   libqt6widgets6 qt6-qpa-plugins xauth xvfb locales >/dev/null
 # A locale with a decimal comma, so the tests can show that no file ever takes one.
