@@ -11,9 +11,9 @@ if [ ! -x "$tool" ]; then
   exit 2
 fi
 
-read -r -s -p "New tester-mode access code (six digits): " code
+IFS= read -r -s -p "New tester-mode access code (six digits): " code
 echo >&2
-read -r -s -p "The same code again: " again
+IFS= read -r -s -p "The same code again: " again
 echo >&2
 if [ "$code" != "$again" ]; then
   unset code again
