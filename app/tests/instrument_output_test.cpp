@@ -144,6 +144,9 @@ TEST_F(instrument_output_test, waveform_and_reference_land_in_the_mounted_share_
     click(window.SaveMode_ul_Option[1]);
     ASSERT_EQ(state.output_destination, 2);
     switch_tester_mode_on();
+    // Temporary files of another copy of the program running from the same folder are left alone.
+    const std::vector<std::string> others = {"$$$3gpp_womtemp", "$$$3gpp_womtemp.1-0000000000000001"};
+    for (const std::string& name : others) std::ofstream(program_folder + "/" + name) << "another run's " << name;
 
     const std::string chosen = share + "/sig.zqf";
     platform.answer_file_dialog(chosen);
@@ -155,6 +158,10 @@ TEST_F(instrument_output_test, waveform_and_reference_land_in_the_mounted_share_
     EXPECT_TRUE(platform.shown_of(kind::critical_message).empty());
     EXPECT_EQ(names_in(share), (std::vector<std::string>{"sig.ref", "sig.zqf"}));
     EXPECT_NE(read_file(chosen).find("{WAVEDATA:1228800;"), std::string::npos);
+    for (const std::string& name : others) {
+        EXPECT_EQ(read_file(program_folder + "/" + name), "another run's " + name);
+        std::filesystem::remove(program_folder + "/" + name);
+    }
     const std::string reference = read_file(share + "/sig.ref");
     EXPECT_EQ(std::count(reference.begin(), reference.end(), '\n'), 38'400);
     // Both files passed through a temporary file of this run in the program's folder.
