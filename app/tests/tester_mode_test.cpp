@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractItemView>
+#include <algorithm>
 #include <QTemporaryDir>
 #include <QTest>
 #include <filesystem>
@@ -199,6 +200,34 @@ TEST_F(tester_mode_test, choosing_on_again_while_on_asks_again)
     pick_shown_entry_again();
     expect_off();
     EXPECT_EQ(platform.shown_of(scripted_platform::kind::modal_window).size(), 4u);
+}
+
+TEST_F(tester_mode_test, the_reference_file_is_written_while_on_and_not_after_off)
+{
+    make_access_code();
+    // The smallest uplink signal: 4 samples per chip over one frame.
+    state.settings_rec.general[1].over_sample = 4;
+    state.settings_rec.uplink.data_num = 4 * 38'400;
+    state.settings_rec.uplink.sample_rate = 4 * 3.84e6;
+    QTemporaryDir out_dir;
+    const std::string out = out_dir.path().toStdString();
+
+    answer_dialog(the_code, leave::ok_button);
+    pick_on();
+    expect_on();
+    platform.answer_file_dialog(out + "/out.csv");
+    QTest::mouseClick(window.Make_Floating_Command, Qt::LeftButton);
+    EXPECT_TRUE(std::filesystem::exists(out + "/out.csv"));
+    const std::string reference = read_file(out + "/out.ref");
+    EXPECT_EQ(std::count(reference.begin(), reference.end(), '\n'), 38'400);
+
+    pick_off();
+    expect_off();
+    platform.answer_file_dialog(out + "/later.csv");
+    QTest::mouseClick(window.Make_Floating_Command, Qt::LeftButton);
+    EXPECT_TRUE(std::filesystem::exists(out + "/later.csv"));
+    EXPECT_FALSE(std::filesystem::exists(out + "/later.ref"));
+    EXPECT_TRUE(platform.shown_of(scripted_platform::kind::critical_message).empty());
 }
 
 TEST_F(tester_mode_test, without_a_good_access_code_file_every_code_is_refused)
