@@ -11,6 +11,7 @@
 #include "handlers/file_prompts.h"
 #include "handlers/synthesis_buffers.h"
 #include "logic/common_settings_restore.h"
+#include "logic/network_address.h"
 #include "logic/table_scroll_range.h"
 #include "settings_defaults.h"
 #include "test_models.h"
@@ -35,7 +36,6 @@ constexpr std::size_t text_buffer_size = 256;
 // Selects element `chosen` of an option pair and clears the other; selecting raises the option's Click.
 void select_option(ui::option_group& options, int chosen)
 {
-    if (options.size() < 2) return;  // the pair is built by the network settings
     options[chosen]->set_Value(true);
     options[1 - chosen]->set_Value(false);
 }
@@ -119,16 +119,11 @@ void Form1::restore_common_settings(int16_t dl_tab, int16_t ul_tab)
     // A hand-edited address is taken octet by octet; the boxes and the address then show what is stored.
     state.ip_octets = ip_octets_of(state.ip_address);
     state.ip_address = dotted_address(state.ip_octets);
-    const std::array<std::array<ui::text_box*, link_count>*, 4> octet_boxes{&IP_ADDRESS1, &IP_ADDRESS2, &IP_ADDRESS3,
-                                                                            &IP_ADDRESS4};
-    for (std::size_t k = 0; k < octet_boxes.size(); ++k) {
-        for (ui::text_box* box : *octet_boxes[k]) {
-            if (box != nullptr) box->set_Text(std::to_string(state.ip_octets[k]));
-        }
+    for (int link = 0; link < link_count; ++link) {
+        const std::array<ui::text_box*, 4> boxes = octet_boxes(link);
+        for (std::size_t k = 0; k < boxes.size(); ++k) boxes[k]->set_Text(std::to_string(state.ip_octets[k]));
     }
-    for (ui::text_box* box : Q4920_Host_Name) {
-        if (box != nullptr) box->set_Text(state.host_name);
-    }
+    for (ui::text_box* box : Q4920_Host_Name) box->set_Text(state.host_name);
 
     int first = 0;
     int second = 0;
@@ -139,9 +134,7 @@ void Form1::restore_common_settings(int16_t dl_tab, int16_t ul_tab)
         first = Resolve_IP_Address();
         second = Resolve_Host_Name();
     }
-    for (ui::command_button* apply : Apply_NetConfig) {
-        if (apply != nullptr) apply->set_Enabled(!(first == 0 && second == 0));
-    }
+    for (ui::command_button* apply : Apply_NetConfig) apply->set_Enabled(!(first == 0 && second == 0));
 
     const int save_mode = state.output_destination == 1 ? 0 : 1;
     select_option(SaveMode_dl_Option, save_mode);

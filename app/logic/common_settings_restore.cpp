@@ -52,10 +52,4 @@ std::array<int16_t, 4> ip_octets_of(std::string_view address)
     return octets;
 }
 
-std::string dotted_address(const std::array<int16_t, 4>& octets)
-{
-    return std::to_string(octets[0]) + "." + std::to_string(octets[1]) + "." + std::to_string(octets[2]) + "." +
-           std::to_string(octets[3]);
-}
-
 }  // namespace app

@@ -21,7 +21,4 @@ std::optional<std::string> written_text(const char* buffer, std::size_t size);
 // the dot is missing. "10.0.0.7" gives 10, 0, 0, 7; "300.x.-4" gives 255, 0, 0, 0.
 std::array<int16_t, 4> ip_octets_of(std::string_view address);
 
-// The dotted form of four octets: "10.0.0.7".
-std::string dotted_address(const std::array<int16_t, 4>& octets);
-
 }  // namespace app

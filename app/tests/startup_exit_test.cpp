@@ -106,6 +106,10 @@ protected:
         EXPECT_EQ(run.state.active_link, shown_link);
         EXPECT_TRUE(run.window->Link_Selection_Option[shown_link]->Value());
         EXPECT_FALSE(run.window->Link_Selection_Option[1 - shown_link]->Value());
+        for (int link : {0, 1}) {
+            EXPECT_TRUE((link == 0 ? run.window->SaveMode_dl_Option : run.window->SaveMode_ul_Option)[0]->Value());
+            EXPECT_TRUE((link == 0 ? run.window->IP_address_DL : run.window->IP_address_UL)[0]->Value());
+        }
         EXPECT_EQ(run.state.ip_address, "0.0.0.0");
         EXPECT_EQ(run.state.host_name, "");
         EXPECT_EQ(run.state.output_destination, 1);
@@ -200,6 +204,19 @@ TEST_F(StartupExit, AllThreeFilesRestoreTheSavedState)
         EXPECT_EQ(s.output_destination, 2);
         EXPECT_EQ(s.ip_or_host_selector, 2);
         EXPECT_EQ(s.current_path, "/data/waves/");
+        const Form1& w = *run.window;
+        for (int page : {0, 1}) {
+            SCOPED_TRACE(page == 0 ? "downlink page" : "uplink page");
+            EXPECT_TRUE((page == 0 ? w.SaveMode_dl_Option : w.SaveMode_ul_Option)[1]->Value());
+            EXPECT_FALSE((page == 0 ? w.SaveMode_dl_Option : w.SaveMode_ul_Option)[0]->Value());
+            EXPECT_TRUE((page == 0 ? w.IP_address_DL : w.IP_address_UL)[1]->Value());
+            EXPECT_FALSE((page == 0 ? w.IP_address_DL : w.IP_address_UL)[0]->Value());
+            EXPECT_EQ(w.IP_ADDRESS1[page]->Text(), "10");
+            EXPECT_EQ(w.IP_ADDRESS2[page]->Text(), "0");
+            EXPECT_EQ(w.IP_ADDRESS3[page]->Text(), "0");
+            EXPECT_EQ(w.IP_ADDRESS4[page]->Text(), "7");
+            EXPECT_EQ(w.Q4920_Host_Name[page]->Text(), "instrument");
+        }
         EXPECT_TRUE(run.platform.shown.empty());
     }
 }
@@ -247,6 +264,13 @@ TEST_F(StartupExit, CommonFileDecidesWhatTheAddressAndFolderBecome)
         EXPECT_EQ(run.state.current_path, c.path);
         EXPECT_EQ(run.state.current_link, c.link);
         EXPECT_TRUE(run.window->Link_Selection_Option[c.link]->Value());
+        for (int page : {0, 1}) {
+            // The boxes show what is stored.
+            EXPECT_EQ(run.window->IP_ADDRESS1[page]->Text(), std::to_string(c.octets[0]));
+            EXPECT_EQ(run.window->IP_ADDRESS2[page]->Text(), std::to_string(c.octets[1]));
+            EXPECT_EQ(run.window->IP_ADDRESS3[page]->Text(), std::to_string(c.octets[2]));
+            EXPECT_EQ(run.window->IP_ADDRESS4[page]->Text(), std::to_string(c.octets[3]));
+        }
         EXPECT_TRUE(run.platform.shown.empty());
     }
 }

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "logic/common_settings_restore.h"
+#include "logic/network_address.h"
 
 namespace {
 
