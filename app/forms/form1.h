@@ -336,6 +336,10 @@ private:
     void write_dl_power(int row);
     void write_dl_seed(int row, bool with_spin_value);
     void set_list_position(ui::list_box* list, int position);
+    // While a whole-table display runs, the rate choices it raises ask for the code check; it runs once at the
+    // end instead of once per row, on the same final record.
+    bool defer_check_ = false;
+    bool check_pending_ = false;
     void connect_papr_window(Form2& window);
 
     // Output commands: checks, synthesis and the reference count.

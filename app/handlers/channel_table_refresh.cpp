@@ -108,6 +108,8 @@ void Form1::Display_All_Rows(int link)
 {
     ui::hidden_while_updating quiet(table_panel(*this, link));
     if (link == settings::link_downlink) {
+        defer_check_ = true;
+        check_pending_ = false;
         Display_P_CPICH_Row(0);
         Display_SCH_Row(1);
         Display_PCCPCH_Row(2);
@@ -116,6 +118,8 @@ void Form1::Display_All_Rows(int link)
         for (int row = 5; row <= 8; ++row) Display_HS_SCCH_Row(row);
         for (int row = 9; row <= 24; ++row) Display_HS_PDSCH_Row(row);
         for (int row = 25; row < settings::dl_row_count; ++row) Display_DPCH_Row(row);
+        defer_check_ = false;
+        if (check_pending_) Check_Orthogonality();
     } else {
         Display_DPCCH_Row(0);
         Display_HS_DPCCH_Row(1);

@@ -9,6 +9,10 @@ namespace app {
 
 void Form1::Check_Orthogonality()
 {
+    if (defer_check_) {
+        check_pending_ = true;
+        return;
+    }
     dl_section_rec& downlink = state.settings_rec.downlink;
     mark_code_conflicts(downlink, state.max_code_number_table);
     const int total = std::clamp<int>(downlink.total_multiples, 0, settings::dl_row_count);

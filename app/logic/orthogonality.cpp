@@ -25,23 +25,23 @@ void mark_code_conflicts(dl_section_rec& downlink, const code_number_table& max_
 {
     for (dl_channel_setting& row : downlink.channel) row.orth = 1;
     const int total = std::clamp<int>(downlink.total_multiples, 0, settings::dl_row_count);
-    const auto takes_part = [&](int row) {
-        return row >= 0 && row < settings::dl_row_count && row != sch_row &&
-               spreading_factor(max_code_number_table, downlink.channel[row].rate).has_value();
-    };
+
+    // The spreading factor and code of each listed row, looked up once; factor 0 for a row that takes no part.
+    int sf[settings::dl_row_count];
+    int code[settings::dl_row_count];
+    for (int i = 0; i < total; ++i) {
+        const int row = downlink.channel_index[i];
+        sf[i] = 0;
+        if (row < 0 || row >= settings::dl_row_count || row == sch_row) continue;
+        sf[i] = spreading_factor(max_code_number_table, downlink.channel[row].rate).value_or(0);
+        code[i] = downlink.channel[row].no;
+    }
     for (int i = 0; i + 1 < total; ++i) {
-        const int a = downlink.channel_index[i];
-        if (!takes_part(a)) continue;
-        dl_channel_setting& ra = downlink.channel[a];
-        const int sf_a = *spreading_factor(max_code_number_table, ra.rate);
+        if (sf[i] == 0) continue;
         for (int j = i + 1; j < total; ++j) {
-            const int b = downlink.channel_index[j];
-            if (!takes_part(b)) continue;
-            dl_channel_setting& rb = downlink.channel[b];
-            if (codes_conflict(sf_a, ra.no, *spreading_factor(max_code_number_table, rb.rate), rb.no)) {
-                ra.orth = 2;
-                rb.orth = 2;
-            }
+            if (sf[j] == 0 || !codes_conflict(sf[i], code[i], sf[j], code[j])) continue;
+            downlink.channel[downlink.channel_index[i]].orth = 2;
+            downlink.channel[downlink.channel_index[j]].orth = 2;
         }
     }
 }
