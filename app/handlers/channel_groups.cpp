@@ -17,6 +17,13 @@ constexpr int rate_960_position = 6;
 constexpr int ul_dpdch_spin = 119;
 constexpr int first_dl_count_spin = 4;  // UpDown1 elements 4, 5, 6 belong to downlink groups 5, 6, 7
 
+// A group's stored count as rows of that group: a hand-edited settings file may hold any number, which must not
+// reach into the next group's rows.
+int group_rows(int multiples, const settings::channel_group& layout)
+{
+    return std::clamp<int>(multiples, 0, layout.largest_count);
+}
+
 // Switches a group's button and count box (and spin) to its new state.
 void show_group_state(ui::command_button* button, ui::text_box* box, ui::spin_button* spin, bool on)
 {
@@ -37,9 +44,9 @@ void Form1::CH_STAT_DL_Click(int group)
     g.state = switch_on ? settings::state_on : settings::state_off;
     show_group_state(CH_STAT_DL[group], CH_MULTI_DL[group], group >= 5 ? UpDown1[group - 1] : nullptr, switch_on);
     if (switch_on) {
-        Add_DL_Channels(layout.first_row, g.multiples, group);
+        Add_DL_Channels(layout.first_row, group_rows(g.multiples, layout), group);
     } else {
-        Remove_DL_Channels(layout.first_row, g.multiples, group);
+        Remove_DL_Channels(layout.first_row, group_rows(g.multiples, layout), group);
     }
 }
 
@@ -53,9 +60,9 @@ void Form1::CH_STAT_UL_Click(int group)
     show_group_state(CH_STAT_UL[group], CH_MULTI_UL[group], group == dpdch_group ? UpDown1[ul_dpdch_spin] : nullptr,
                      switch_on);
     if (switch_on) {
-        Add_UL_Channels(layout.first_row, g.multiples, group);
+        Add_UL_Channels(layout.first_row, group_rows(g.multiples, layout), group);
     } else {
-        Remove_UL_Channels(layout.first_row, g.multiples, group);
+        Remove_UL_Channels(layout.first_row, group_rows(g.multiples, layout), group);
     }
 }
 
@@ -66,7 +73,7 @@ void Form1::CH_MULTI_DL_LostFocus(int group)
     const settings::channel_group& layout = settings::dl_channel_groups[group];
     const std::optional<int> count = committed_count(CH_MULTI_DL[group]->Text(), layout.largest_count);
     if (count) {
-        const int old = g.multiples;
+        const int old = group_rows(g.multiples, layout);
         g.multiples = static_cast<int16_t>(*count);
         if (*count > old) {
             Add_DL_Channels(layout.first_row + old, *count - old, group);
@@ -92,7 +99,7 @@ void Form1::CH_MULTI_UL_LostFocus(int group)
         CH_MULTI_UL[group]->set_Text(format_whole(g.multiples));
         return;
     }
-    const int old = g.multiples;
+    const int old = group_rows(g.multiples, layout);
     g.multiples = static_cast<int16_t>(*count);
     CH_MULTI_UL[group]->set_Text(format_whole(g.multiples));
     if (*count > old) {

@@ -696,6 +696,20 @@ TEST_F(channel_tables_test, unsound_settings_stay_inside_the_tables)
         EXPECT_LE(dl().total_multiples, 153);
         for (int p = std::max<int>(dl().total_multiples, 0); p < 153; ++p) ASSERT_EQ(dl().channel_index[p], -1) << p;
     }
+
+    // A count beyond its group never reaches the next group's rows.
+    window.Init_Settings_And_Controls();
+    refresh(0, dl().total_multiples);
+    dl().channel_type[5] = {settings::state_off, 300};
+    click(button("CH_STAT_DL", 5));
+    EXPECT_EQ(listed_dl(), (std::vector<int>{0, 5, 6, 7, 8}));
+    type(box("CH_MULTI_DL", 5), "2", true);
+    EXPECT_EQ(listed_dl(), (std::vector<int>{0, 5, 6}));
+    window.Make_AWG_Command->setFocus(Qt::MouseFocusReason);  // the count box commits before the count is broken
+    dl().channel_type[5].multiples = -40;
+    click(button("CH_STAT_DL", 5));
+    EXPECT_EQ(listed_dl(), (std::vector<int>{0, 5, 6})) << "nothing to remove for a negative count";
+    for (int row = 9; row < 153; ++row) ASSERT_NE(dl().channel[row].stat, settings::state_on) << row;
 }
 
 // ---- Link choice and scrolling ----
