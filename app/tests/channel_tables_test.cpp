@@ -162,8 +162,12 @@ TEST_F(channel_tables_test, start_up_state_matches_the_defaults)
         EXPECT_EQ(box("CH_POWER_DL", row)->MaxLength(), 0);
         const bool timing = row == 3 || row == 4 || row >= 25;
         EXPECT_EQ(box("CH_TIMING_DL", row)->isEnabled(), timing);
-        if (timing) EXPECT_EQ(box("CH_TIMING_DL", row)->MaxLength(), 3);
-        if (row >= 3) EXPECT_EQ(box("CH_NO_DL", row)->MaxLength(), 3);
+        if (timing) {
+            EXPECT_EQ(box("CH_TIMING_DL", row)->MaxLength(), 3);
+        }
+        if (row >= 3) {
+            EXPECT_EQ(box("CH_NO_DL", row)->MaxLength(), 3);
+        }
         if (auto* seed = find_control<ui::text_box>(window, "CH_SEED_DL", row)) {
             EXPECT_EQ(seed->MaxLength(), 6);
             EXPECT_FALSE(seed->Visible()) << "no seed cell shown before a row with a PN pattern is in use";
@@ -459,7 +463,9 @@ TEST_F(channel_tables_test, downlink_group_sequence_keeps_list_and_layout)
         EXPECT_EQ(listed_dl(), expected);
         EXPECT_EQ(box("CH_MULTI_DL", 8)->Text(), std::to_string(1 + c.rows));
         EXPECT_TRUE(box("CH_POWER_DL", 24 + c.rows)->Visible());
-        if (25 + c.rows < 153) EXPECT_FALSE(box("CH_POWER_DL", 25 + c.rows)->Visible());
+        if (25 + c.rows < 153) {
+            EXPECT_FALSE(box("CH_POWER_DL", 25 + c.rows)->Visible());
+        }
     }
     step_up(spin("UpDown1", 6));
     EXPECT_EQ(dl().channel_type[7].multiples, 3);
@@ -682,7 +688,9 @@ TEST_F(channel_tables_test, unsound_settings_stay_inside_the_tables)
         std::copy(c.list.begin(), c.list.end(), dl().channel_index);
         dl().total_multiples = c.total;
         refresh(0, 1);
-        if (c.data == 0 || c.data == 8) EXPECT_EQ(spin("CH_SEED_UD_DL", 25)->Max(), previous_max);
+        if (c.data == 0 || c.data == 8) {
+            EXPECT_EQ(spin("CH_SEED_UD_DL", 25)->Max(), previous_max);
+        }
         if (c.rate == 0 || c.rate == 9) {
             EXPECT_EQ(list("CH_RATE_DL", 25)->ListIndex(), -1) << "no entry shown for a rate code without one";
             EXPECT_EQ(dl().channel[25].orth, 1) << "a rate code without a spreading factor cannot conflict";

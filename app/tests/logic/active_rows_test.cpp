@@ -154,7 +154,9 @@ TEST_F(active_rows_test, broken_lists_stay_inside_their_places)
         for (int p = dl().total_multiples; p < 153; ++p) {
             ASSERT_EQ(dl().channel_index[p], -1) << p;
         }
-        if (c.total != 30000) EXPECT_EQ(listed(dl()), c.after);
+        if (c.total != 30000) {
+            EXPECT_EQ(listed(dl()), c.after);
+        }
     }
 }
 
