@@ -1,5 +1,6 @@
-// Settings commands: not built yet.
+// Settings commands and link selection: not built yet.
 #include "forms/form1.h"
 
 namespace app {
+
 }  // namespace app
