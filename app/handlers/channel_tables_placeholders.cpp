@@ -8,6 +8,4 @@ void Form1::Init_General_Controls() {}
 
 void Form1::Init_Scrambling_Controls() {}
 
-void Form1::Init_Tester_Mode() {}
-
 }  // namespace app
