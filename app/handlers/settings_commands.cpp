@@ -176,6 +176,4 @@ void Form1::SetTestModel_Click()
     Check_Orthogonality();
 }
 
-void Form1::Link_Selection_Option_Click(int) {}
-
 }  // namespace app

@@ -13,7 +13,6 @@
 #include "logic/common_settings_restore.h"
 #include "logic/network_address.h"
 #include "logic/table_scroll_range.h"
-#include "settings_defaults.h"
 #include "test_models.h"
 #include "ui/command_scope.h"
 
@@ -58,9 +57,6 @@ void Form1::Form_Load()
     }
     state.current_path = platform.current_folder();
 
-    // Until the control set-up lands, the defaults are written here; the set-up writes them again.
-    settings::Set_DL_Default_Settings(state.settings_rec);
-    settings::Set_UL_Default_Settings(state.settings_rec);
     Init_Settings_And_Controls();
     settings::Set_Test_Model_Table_TM1(state.test_model_table);
     settings::Set_Test_Model_Table_TM2_TM5(state.test_model_table);

@@ -122,6 +122,8 @@ TEST_F(SettingsCommands, LoadReadsTheFileIntoTheUplinkAndShowsItsPage)
     EXPECT_EQ(link_bytes(run_->state.settings_rec, 0), downlink_before) << "the other link is untouched";
     EXPECT_EQ(run_->state.ul_active_tab, 2);
     EXPECT_EQ(run_->window->Uplink_Tab->Tab(), 2);
+    // The pages show the loaded record.
+    EXPECT_EQ(run_->window->CH_POWER_UL[0]->Text(), "-12.25");
     EXPECT_EQ(run_->state.current_path, file("sub") + "/");
     EXPECT_TRUE(run_->messages_shown().empty());
     EXPECT_EQ(run_->platform.busy_changes, (std::vector<bool>{true, false}));
@@ -216,24 +218,6 @@ TEST_F(SettingsCommands, SaveWritesTheLinkBeingEditedAsTyped)
     expect_command_ended(run_->window->Save_Settings_Command);
 }
 
-TEST_F(SettingsCommands, DefaultSettingsResetOnlyTheLinkBeingEdited)
-{
-    const settings_rec saved = changed_uplink();
-    const std::string path = file("start.ucf");
-    ASSERT_EQ(test::file_library().save_Config(path.c_str(), &saved, 1, 2), 0);
-    load(path);
-    run_->state.settings_rec.downlink.scrambling_no = 99;  // the downlink's own change stays
-    const std::string downlink_before = link_bytes(run_->state.settings_rec, 0);
-
-    program_run::click(run_->window->Default_Setting_Command);
-    EXPECT_EQ(link_bytes(run_->state.settings_rec, 1), link_bytes(default_settings(), 1));
-    EXPECT_EQ(link_bytes(run_->state.settings_rec, 0), downlink_before);
-    EXPECT_EQ(run_->window->Uplink_Tab->Tab(), 2) << "the page stays";
-    EXPECT_TRUE(run_->platform.shown_of(kind::file_dialog).size() == 1u) << "no confirmation";
-    EXPECT_TRUE(run_->messages_shown().empty());
-    expect_command_ended(run_->window->Default_Setting_Command);
-}
-
 // Makes the downlink the link being edited and shows its channel table, as a user does.
 void show_downlink_table(program_run& run)
 {
@@ -252,8 +236,96 @@ void apply_test_model(program_run& run, int position)
     program_run::click(run.window->SetTestModel);
 }
 
-// Waits for the link selection of the channel tables, which shows the downlink's pages.
-TEST_F(SettingsCommands, DISABLED_EachTestModelAppliedTwiceEqualsOnce)
+TEST_F(SettingsCommands, DefaultSettingsResetOnlyTheLinkBeingEdited)
+{
+    // The uplink with three DPDCH on: the HS-DPCCH code follows their count.
+    const settings_rec saved = changed_uplink();
+    const std::string path = file("start.ucf");
+    ASSERT_EQ(test::file_library().save_Config(path.c_str(), &saved, 1, 2), 0);
+    load(path);
+    const std::string downlink_before = link_bytes(run_->state.settings_rec, 0);
+    auto* dpdch_count = test::find_control<ui::text_box>(*run_->window, "CH_MULTI_UL", 2);
+    ASSERT_NE(dpdch_count, nullptr);
+    program_run::click(test::find_control<ui::command_button>(*run_->window, "CH_STAT_UL", 2));
+    ASSERT_TRUE(test::show_and_activate(*run_->window));
+    dpdch_count->setFocus();
+    QTest::keyClick(dpdch_count, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(dpdch_count, "3");
+    QTest::keyClick(dpdch_count, Qt::Key_Return);
+    ASSERT_EQ(run_->state.settings_rec.uplink.total_multiples, 4);
+    ASSERT_NE(run_->state.settings_rec.uplink.channel[1].no, 33);
+
+    program_run::click(run_->window->Default_Setting_Command);
+    EXPECT_EQ(link_bytes(run_->state.settings_rec, 1), link_bytes(default_settings(), 1));
+    EXPECT_EQ(link_bytes(run_->state.settings_rec, 0), downlink_before);
+    EXPECT_EQ(run_->window->Uplink_Tab->Tab(), 2) << "the page stays";
+    EXPECT_EQ(run_->window->CH_NO_UL[1]->Text(), "33");
+    EXPECT_EQ(run_->window->CH_IQ_UL[1]->Text(), "Q");
+    EXPECT_FALSE(run_->window->CH_POWER_UL[2]->Visible()) << "only the DPCCH row is shown";
+    EXPECT_TRUE(run_->window->CH_POWER_UL[0]->Visible());
+    EXPECT_EQ(run_->platform.shown_of(kind::file_dialog).size(), 1u) << "no confirmation";
+    EXPECT_TRUE(run_->messages_shown().empty());
+    expect_command_ended(run_->window->Default_Setting_Command);
+
+    // The downlink: a test model first, then the defaults leave the P-CPICH row and one index cell.
+    show_downlink_table(*run_);
+    apply_test_model(*run_, 2);
+    const std::string uplink_before = link_bytes(run_->state.settings_rec, 1);
+    program_run::click(run_->window->Default_Setting_Command);
+    EXPECT_EQ(link_bytes(run_->state.settings_rec, 0), link_bytes(default_settings(), 0));
+    EXPECT_EQ(link_bytes(run_->state.settings_rec, 1), uplink_before);
+    EXPECT_TRUE(run_->window->CH_POWER_DL[0]->Visible());
+    EXPECT_FALSE(run_->window->CH_POWER_DL[25]->Visible());
+    EXPECT_TRUE(run_->window->CH_INDEX_DL[0]->Visible());
+    EXPECT_FALSE(run_->window->CH_INDEX_DL[1]->Visible());
+    EXPECT_EQ(run_->window->Downlink_Tab->Tab(), 1);
+    expect_command_ended(run_->window->Default_Setting_Command);
+}
+
+// A hand-edited file may hold values that no editor accepts: they are shown as stored, and a waveform command
+// refuses what it cannot make. Waits for the general settings page (the oversampling and filter-length boxes).
+TEST_F(SettingsCommands, DISABLED_OutOfRangeValuesLoadAsStoredAndTheCommandsRefuseThem)
+{
+    for (int link : {1, 0}) {
+        SCOPED_TRACE(link == 0 ? "downlink" : "uplink");
+        settings_rec rec = default_settings();
+        link_general_rec& g = rec.general[link];
+        g.over_sample = 70;
+        g.filter_len = 3;
+        g.filter_type = 9;
+        g.signal_length = 9;
+        g.marker1_sw = 7;
+        g.marker1_st = -5;
+        rec.uplink.channel[2].rate = 12;
+        rec.uplink.channel_index[1] = 77;
+        rec.uplink.total_multiples = 30;
+        rec.uplink.scrambling_no = -3;
+        rec.downlink.channel[30] = {-3.0, 8, 0, 900, 200, 9, -1, 5, 1, 2};
+        rec.downlink.channel_index[0] = 500;
+        rec.downlink.channel_index[1] = -7;
+        rec.downlink.total_multiples = 400;
+        rec.downlink.channel_type[7] = {2, 300};
+        rec.downlink.scrambling_no = 9'999'999;
+        const std::string path = file(link == 1 ? "odd.ucf" : "odd.dcf");
+        ASSERT_EQ(test::file_library().save_Config(path.c_str(), &rec, static_cast<int16_t>(link), 1), 0);
+        if (link == 0) show_downlink_table(*run_);
+        load(path);
+        EXPECT_TRUE(run_->messages_shown().empty());
+        for (const auto& [name, shown] : {std::pair{"Over_Sample_Text", "70"}, std::pair{"Filter_Length_Text", "3"}}) {
+            auto* box = test::find_control<ui::text_box>(*run_->window, name, link);
+            ASSERT_NE(box, nullptr) << name;
+            EXPECT_EQ(box->Text(), shown) << name;
+        }
+
+        run_->platform.answer_file_dialog(file("refused.zqf"));
+        program_run::click(run_->window->Make_AWG_Command);
+        ASSERT_EQ(run_->messages_shown().size(), 1u);
+        EXPECT_FALSE(std::filesystem::exists(file("refused.zqf")));
+        run_->platform.shown.clear();
+    }
+}
+
+TEST_F(SettingsCommands, EachTestModelAppliedTwiceEqualsOnce)
 {
     show_downlink_table(*run_);
     settings::test_model_table presets{};
@@ -281,8 +353,7 @@ TEST_F(SettingsCommands, DISABLED_EachTestModelAppliedTwiceEqualsOnce)
     EXPECT_TRUE(run_->messages_shown().empty()) << "every preset is orthogonal";
 }
 
-// Waits for the link selection of the channel tables, which shows the downlink's pages.
-TEST_F(SettingsCommands, DISABLED_TestModel4WithoutPcpichLeavesTwoRows)
+TEST_F(SettingsCommands, TestModel4WithoutPcpichLeavesTwoRows)
 {
     show_downlink_table(*run_);
     apply_test_model(*run_, 2);  // many DPCH rows on first

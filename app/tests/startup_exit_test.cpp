@@ -106,6 +106,8 @@ protected:
         EXPECT_EQ(run.state.active_link, shown_link);
         EXPECT_TRUE(run.window->Link_Selection_Option[shown_link]->Value());
         EXPECT_FALSE(run.window->Link_Selection_Option[1 - shown_link]->Value());
+        EXPECT_EQ(run.window->Downlink_Tab->Visible(), shown_link == settings::link_downlink);
+        EXPECT_EQ(run.window->Uplink_Tab->Visible(), shown_link == settings::link_uplink);
         for (int link : {0, 1}) {
             EXPECT_TRUE((link == 0 ? run.window->SaveMode_dl_Option : run.window->SaveMode_ul_Option)[0]->Value());
             EXPECT_TRUE((link == 0 ? run.window->IP_address_DL : run.window->IP_address_UL)[0]->Value());
@@ -205,6 +207,8 @@ TEST_F(StartupExit, AllThreeFilesRestoreTheSavedState)
         EXPECT_EQ(s.ip_or_host_selector, 2);
         EXPECT_EQ(s.current_path, "/data/waves/");
         const Form1& w = *run.window;
+        EXPECT_EQ(w.Downlink_Tab->Visible(), link == 0);
+        EXPECT_EQ(w.Uplink_Tab->Visible(), link == 1);
         for (int page : {0, 1}) {
             SCOPED_TRACE(page == 0 ? "downlink page" : "uplink page");
             EXPECT_TRUE((page == 0 ? w.SaveMode_dl_Option : w.SaveMode_ul_Option)[1]->Value());
@@ -286,6 +290,8 @@ TEST_F(StartupExit, WithoutACommonFileTheWindowShowsTheLinkBeingEdited)
     EXPECT_EQ(run.state.active_link, settings::link_downlink);
     EXPECT_TRUE(run.window->Link_Selection_Option[0]->Value());
     EXPECT_FALSE(run.window->Link_Selection_Option[1]->Value());
+    EXPECT_TRUE(run.window->Downlink_Tab->Visible());
+    EXPECT_FALSE(run.window->Uplink_Tab->Visible());
     EXPECT_EQ(link_bytes(run.state.settings_rec, 0), link_bytes(saved, 0));
     EXPECT_EQ(run.state.ip_address, "0.0.0.0");
     EXPECT_EQ(run.state.dl_active_tab, 0);
@@ -293,18 +299,45 @@ TEST_F(StartupExit, WithoutACommonFileTheWindowShowsTheLinkBeingEdited)
     EXPECT_TRUE(run.platform.shown.empty());
 }
 
+// Replaces the text of box as typed, then leaves it with key.
+void type_into(ui::text_box* box, const char* text, Qt::Key key)
+{
+    box->setFocus();
+    QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(box, text);
+    QTest::keyClick(box, key);
+}
+
 TEST_F(StartupExit, SaveAndQuitThenANewStartRestoresTheSameState)
 {
     const settings_rec saved = saved_settings();
     write_defaults(saved, 0, 0, {"box", "192.168.0.10", 1, 1, 1, "/first/"});
+    const std::string settings_folder = scratch_.filePath("kept").toStdString();
+    std::filesystem::create_directory(settings_folder);
     {
         program_run run(folder_);
-        // The user moves both links' pages and quits with saving.
+        ASSERT_TRUE(test::show_and_activate(*run.window));
+        // The user leaves the uplink on its system page, then works on the downlink's system page.
         program_run::click_tab(run.window->Uplink_Tab, 2);
-        run.window->Downlink_Tab->set_Tab(1);  // the downlink's pages are hidden while the uplink is shown
-        EXPECT_EQ(run.state.ul_active_tab, 2);
-        EXPECT_EQ(run.state.dl_active_tab, 1);
-        run.state.current_path = "/second/";
+        program_run::click(run.window->Link_Selection_Option[0]);
+        ASSERT_TRUE(run.window->Downlink_Tab->isVisible());
+        program_run::click_tab(run.window->Downlink_Tab, 2);
+        type_into(run.window->IP_ADDRESS1[0], "127", Qt::Key_Right);
+        type_into(run.window->IP_ADDRESS2[0], "0", Qt::Key_Right);
+        type_into(run.window->IP_ADDRESS3[0], "0", Qt::Key_Right);
+        type_into(run.window->IP_ADDRESS4[0], "1", Qt::Key_Return);
+        program_run::click(run.window->Apply_NetConfig[0]);
+        program_run::click(run.window->IP_address_DL[1]);
+        type_into(run.window->Q4920_Host_Name[0], "localhost", Qt::Key_Tab);
+        program_run::click(run.window->Apply_NetConfig[0]);
+        program_run::click(run.window->SaveMode_dl_Option[1]);
+        program_run::click_tab(run.window->Downlink_Tab, 1);
+        // Saving the downlink's settings elsewhere moves the dialogs' folder.
+        run.platform.answer_file_dialog(settings_folder + "/dl.dcf");
+        program_run::click(run.window->Save_Settings_Command);
+        ASSERT_EQ(run.state.ip_address, "127.0.0.1");
+        ASSERT_EQ(run.state.host_name, "localhost") << "localhost does not resolve here";
+
         run.exit_with(save_and_quit);
         EXPECT_TRUE(run.state.quit_flag);
         EXPECT_FALSE(run.window->isVisible()) << "the main window closed";
@@ -316,20 +349,40 @@ TEST_F(StartupExit, SaveAndQuitThenANewStartRestoresTheSameState)
     const std::string dcf = test::read_file(folder_.dcf());
     const std::string cmn = test::read_file(folder_.cmn());
     EXPECT_EQ(cmn,
-              "3GPP_TORVEX_Common_Configuration_File\nIP Address:192.168.0.10\nHost Name:box\n"
-              "Output:Local PC\nIP_HOSTNAME:IP\nACTIVE_LINK:UPLINK\nCURRENT_PATH:/second/\n");
+              "3GPP_TORVEX_Common_Configuration_File\nIP Address:127.0.0.1\nHost Name:localhost\n"
+              "Output:Remote Instrument\nIP_HOSTNAME:HOSTNAME\nACTIVE_LINK:DOWNLINK\nCURRENT_PATH:" +
+                  settings_folder + "/\n");
     EXPECT_THAT(ucf, ::testing::EndsWith("\nACTIVE_TAB:SYSTEM_SETTINGS\n"));
     EXPECT_THAT(dcf, ::testing::EndsWith("\nACTIVE_TAB:LINK_SETTINGS\n"));
     {
         program_run run(folder_);
-        EXPECT_EQ(run.state.ul_active_tab, 2);
+        const Form1& w = *run.window;
+        EXPECT_EQ(run.state.current_link, settings::link_downlink);
+        EXPECT_EQ(run.state.active_link, settings::link_downlink);
+        EXPECT_TRUE(w.Link_Selection_Option[0]->Value());
+        EXPECT_TRUE(w.Downlink_Tab->isVisible());
+        EXPECT_FALSE(w.Uplink_Tab->isVisible());
+        EXPECT_EQ(w.Downlink_Tab->Tab(), 1);
+        EXPECT_EQ(w.Uplink_Tab->Tab(), 2);
         EXPECT_EQ(run.state.dl_active_tab, 1);
-        EXPECT_EQ(run.window->Uplink_Tab->Tab(), 2);
-        EXPECT_EQ(run.window->Downlink_Tab->Tab(), 1);
-        EXPECT_EQ(run.state.current_link, settings::link_uplink);
-        EXPECT_EQ(run.state.current_path, "/second/");
+        EXPECT_EQ(run.state.ul_active_tab, 2);
+        for (int link : {0, 1}) {
+            SCOPED_TRACE(link == 0 ? "downlink page" : "uplink page");
+            EXPECT_TRUE((link == 0 ? w.SaveMode_dl_Option : w.SaveMode_ul_Option)[1]->Value());
+            EXPECT_TRUE((link == 0 ? w.IP_address_DL : w.IP_address_UL)[1]->Value());
+            EXPECT_EQ(w.IP_ADDRESS1[link]->Text(), "127");
+            EXPECT_EQ(w.IP_ADDRESS2[link]->Text(), "0");
+            EXPECT_EQ(w.IP_ADDRESS3[link]->Text(), "0");
+            EXPECT_EQ(w.IP_ADDRESS4[link]->Text(), "1");
+            EXPECT_EQ(w.Q4920_Host_Name[link]->Text(), "localhost");
+            EXPECT_FALSE(w.Apply_NetConfig[link]->isEnabled()) << "both look-ups found the instrument";
+        }
+        EXPECT_EQ(run.state.output_destination, 2);
+        EXPECT_EQ(run.state.ip_or_host_selector, 2);
+        EXPECT_EQ(run.state.current_path, settings_folder + "/");
         EXPECT_EQ(link_bytes(run.state.settings_rec, 0), link_bytes(saved, 0));
         EXPECT_EQ(link_bytes(run.state.settings_rec, 1), link_bytes(saved, 1));
+        EXPECT_TRUE(run.messages_shown().empty());
         run.exit_with(save_and_quit);
         EXPECT_FALSE(run.window->isVisible());
     }
