@@ -86,6 +86,24 @@ protected:
     std::unique_ptr<program_run> run_;
 };
 
+// Makes the downlink the link being edited and shows its channel table, as a user does.
+void show_downlink_table(program_run& run)
+{
+    program_run::click(run.window->Link_Selection_Option[0]);
+    ASSERT_TRUE(run.window->Downlink_Tab->isVisible());
+    program_run::click_tab(run.window->Downlink_Tab, 1);
+}
+
+// Picks entry `position` of the test-model list with the keyboard and presses "Set Test Model".
+void apply_test_model(program_run& run, int position)
+{
+    ui::list_box* list = run.window->TestModel;
+    QTest::keyClick(list, Qt::Key_Home);
+    for (int i = 0; i < position; ++i) QTest::keyClick(list, Qt::Key_Down);
+    ASSERT_EQ(list->ListIndex(), position);
+    program_run::click(run.window->SetTestModel);
+}
+
 TEST_F(SettingsCommands, LoadAsksForAFileOfTheLinkBeingEditedAndCancelChangesNothing)
 {
     const std::string before = link_bytes(run_->state.settings_rec, 1);
@@ -174,6 +192,23 @@ TEST_F(SettingsCommands, FailedLoadKeepsTheSettingsAndThePageAndTheFolderFollows
         program_run::click(run_->window->Save_Settings_Command);
         EXPECT_EQ(run_->platform.shown_of(kind::file_dialog).back().dialog.InitDir, folder);
     }
+
+    // The same with the downlink being edited: an uplink file is refused on its first line.
+    show_downlink_table(*run_);
+    apply_test_model(*run_, 3);
+    const std::string downlink_before = link_bytes(run_->state.settings_rec, 0);
+    run_->platform.shown.clear();
+    load(good);
+    const auto dialogs = run_->platform.shown_of(kind::file_dialog);
+    ASSERT_EQ(dialogs.size(), 1u);
+    EXPECT_EQ(dialogs[0].caption, "Downlink Config Data Load");
+    EXPECT_EQ(dialogs[0].dialog.FilterIndex, 2);
+    const auto messages = run_->messages_shown();
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0].caption, "Load Settings");
+    EXPECT_EQ(messages[0].text, "Error: invalid file.");
+    EXPECT_EQ(link_bytes(run_->state.settings_rec, 0), downlink_before);
+    EXPECT_EQ(run_->window->Downlink_Tab->Tab(), 1);
 }
 
 TEST_F(SettingsCommands, SaveWritesTheLinkBeingEditedAsTyped)
@@ -216,24 +251,6 @@ TEST_F(SettingsCommands, SaveWritesTheLinkBeingEditedAsTyped)
     EXPECT_EQ(messages[0].text, settings::error_message(6));
     EXPECT_EQ(link_bytes(run_->state.settings_rec, 1), link_bytes(changed_uplink(), 1));
     expect_command_ended(run_->window->Save_Settings_Command);
-}
-
-// Makes the downlink the link being edited and shows its channel table, as a user does.
-void show_downlink_table(program_run& run)
-{
-    program_run::click(run.window->Link_Selection_Option[0]);
-    ASSERT_TRUE(run.window->Downlink_Tab->isVisible());
-    program_run::click_tab(run.window->Downlink_Tab, 1);
-}
-
-// Picks entry `position` of the test-model list with the keyboard and presses "Set Test Model".
-void apply_test_model(program_run& run, int position)
-{
-    ui::list_box* list = run.window->TestModel;
-    QTest::keyClick(list, Qt::Key_Home);
-    for (int i = 0; i < position; ++i) QTest::keyClick(list, Qt::Key_Down);
-    ASSERT_EQ(list->ListIndex(), position);
-    program_run::click(run.window->SetTestModel);
 }
 
 TEST_F(SettingsCommands, DefaultSettingsResetOnlyTheLinkBeingEdited)
