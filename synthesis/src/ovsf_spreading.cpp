@@ -2,6 +2,7 @@
 // the reference; ovsf_spreading_fast.cpp gives the same chips in fewer passes.
 #include "ovsf_spreading.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "vector_ops.h"
@@ -116,6 +117,33 @@ int spread_q_branch(int rate_code, int code_no, double power_db, iq_pair* chips,
     multiply_by_code(chips + j * sf, ovsf_buffer, sf);
   }
   return 0;
+}
+
+int spread_chips(const channel_spreading& channel) {
+  const int symbols = channel.uplink ? channel.count : channel.modulation == 1 ? channel.count / 2 : channel.count / 4;
+  return symbols * spreading_factor_of(channel.rate_code);
+}
+
+int spread_channel(const channel_spreading& c, iq_pair* chips) {
+  if (c.uplink) return spread_ul_bits(c.rate_code, c.code_no, c.modulation, c.power_db, chips, c.values, c.count);
+  return spread_dl_symbols(c.rate_code, c.code_no, c.power_db, c.timing, c.modulation, chips, c.values, c.count);
+}
+
+int spread_channel_over(const channel_spreading& channel, iq_pair* chips, int n) {
+  spread_channel(channel, chips);
+  const int period = spread_chips(channel);
+  for (int f = period; period > 0 && f < n; f += period) copy_complex(chips, chips + f, std::min(period, n - f));
+  return 0;
+}
+
+int spread_channel_plain(const channel_spreading& c, iq_pair* chips) {
+  if (c.uplink) {
+    return c.modulation == 1 ? spread_i_branch(c.rate_code, c.code_no, c.power_db, chips, c.values, c.count)
+                             : spread_q_branch(c.rate_code, c.code_no, c.power_db, chips, c.values, c.count);
+  }
+  return c.modulation == 1
+             ? spread_qpsk(c.rate_code, c.code_no, c.power_db, c.timing, c.modulation, chips, c.values, c.count)
+             : spread_16qam(c.rate_code, c.code_no, c.power_db, c.timing, c.modulation, chips, c.values, c.count);
 }
 
 }  // namespace synthesis

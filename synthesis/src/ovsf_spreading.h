@@ -3,6 +3,7 @@
 #pragma once
 
 #include "omsilo.h"
+#include "work_area.h"
 
 namespace synthesis {
 
@@ -47,5 +48,42 @@ int spread_dl_symbols_fast(int rate_code, int code_no, double power_db, int timi
                            const double* values, int count);
 int spread_ul_bits_fast(int rate_code, int code_no, int branch, double power_db, iq_pair* chips,
                         const double* values, int count);
+
+// A channel's bit values and the arguments of the spreading call that turns them into chips: spread_dl_symbols,
+// or spread_ul_bits with modulation as the branch (timing unused, 0).
+struct channel_spreading {
+  bool uplink;
+  int rate_code;
+  int code_no;
+  double power_db;
+  int timing;
+  int modulation;
+  const double* values;  // count bit values
+  int count;
+};
+
+// Scratch a channel builder's first half may use while it runs (see prepare_dl_channel): twice the bit values of
+// the largest channel, half a value per chip of four frames (QPSK at spreading factor 4).
+constexpr int channel_preparation_doubles = max_chips;
+
+// Chips the spreading call writes: symbols x spreading factor.
+int spread_chips(const channel_spreading& channel);
+
+// The spreading call itself: spread_dl_symbols or spread_ul_bits into chips. Returns 0.
+int spread_channel(const channel_spreading& channel, iq_pair* chips);
+
+// spread_channel into the first of n chips, the spreading then repeated along them (a one-frame spreading in every
+// frame). Returns 0.
+int spread_channel_over(const channel_spreading& channel, iq_pair* chips, int n);
+
+// The plain loops' spreading call: spread_qpsk, spread_16qam, spread_i_branch or spread_q_branch. Returns 0.
+int spread_channel_plain(const channel_spreading& channel, iq_pair* chips);
+
+// Adds count channels to the n chips of sum, channel 0 first: chip j of a channel is chip j mod spread_chips of
+// its spreading (a channel spread over one frame repeats in every frame). Bit for bit the same as spreading each
+// channel into a buffer, repeating it, and add_complex into sum, one channel after the other; every chip's sum
+// keeps that order, while the chip range is split over worker threads and each piece of the sum meets all the
+// channels while it is in the cache. Needs no scratch space. Returns 0.
+int add_spread_channels(const channel_spreading* channels, int count, iq_pair* sum, int n);
 
 }  // namespace synthesis

@@ -3,6 +3,7 @@
 #include "dl_channels.h"
 #include "frequency_offset.h"
 #include "omsilo.h"
+#include "ovsf_spreading.h"
 #include "parallel_ranges.h"
 #include "pulse_shaping.h"
 #include "request_checks.h"
@@ -15,24 +16,27 @@
 namespace synthesis {
 namespace {
 
-void build_dl_channel(const synth_params& request, const dl_channel_rec& rec) {
-  switch (rec.type) {
-    case dl_type_p_cpich: build_cpich(request, rec); break;
-    case dl_type_pccpch: build_pccpch(request, rec); break;
-    case dl_type_sccpch: build_sccpch(request, rec); break;
-    case dl_type_pich: build_pich(request, rec); break;
-    case dl_type_hs_scch: build_hs_scch(request, rec); break;
-    case dl_type_hs_pdsch: build_hs_pdsch(request, rec); break;
-    default: build_dl_dpch(request, rec); break;
+// Adds the channels to sum_buffer, which holds n chips, in record order, skipping those skip() names: the same
+// sums as building each channel and adding it with add_complex. Channels are prepared on the scratch stack while
+// it has room for one more, then added together in one pass over the signal. A channel without bits (the request
+// checks refuse them) is left out: a sum that starts at +0.0 never becomes -0.0 (x + y is -0.0 only when both
+// are), and adding a zero chip to any other value changes no bit.
+template <class Rec, class Prepare, class Skip>
+void sum_channels(const synth_params& request, const Rec* recs, int n, Prepare prepare, Skip skip) {
+  fill_complex(sum_buffer, 0.0, 0.0, n);
+  channel_spreading prepared[max_dl_channels];
+  int count = 0;
+  for (int k = 0; k < request.channel_count; ++k) {
+    if (skip(recs[k])) continue;
+    if (scratch_stack_doubles - scratch_top < channel_preparation_doubles) {
+      add_spread_channels(prepared, count, sum_buffer, n);
+      release_scratch(scratch_top);
+      count = 0;
+    }
+    if (prepare(request, recs[k], prepared[count])) ++count;
   }
-}
-
-void build_ul_channel(const synth_params& request, const ul_channel_rec& rec) {
-  switch (rec.type) {
-    case ul_type_hs_dpcch: build_hs_dpcch(request, rec); break;
-    case ul_type_dpdch: build_ul_dpdch(request, rec); break;
-    default: build_ul_dpcch(request, rec); break;
-  }
+  add_spread_channels(prepared, count, sum_buffer, n);
+  release_scratch(scratch_top);
 }
 
 // Scrambles every frame of the n chips of sum_buffer with the same one-frame code.
@@ -66,12 +70,8 @@ extern "C" int32_t tg_omsilo_bs(const synth_params* request, const dl_channel_re
   partition_work_area(synth_work_area);
   const int n = chips_per_frame * params.signal_length;
 
-  fill_complex(sum_buffer, 0.0, 0.0, n);
-  for (int k = 0; k < params.channel_count; ++k) {
-    if (dl_channel_recs[k].type == dl_type_sch) continue;
-    build_dl_channel(params, dl_channel_recs[k]);
-    add_complex(sum_buffer, channel_buffer, sum_buffer, n);
-  }
+  sum_channels(params, dl_channel_recs, n, prepare_dl_channel,
+               [](const dl_channel_rec& rec) { return rec.type == dl_type_sch; });
   build_dl_scrambling(params, scrambling_code);
   scramble_frames(params.signal_length);
   // The synchronisation channel is added after scrambling and is never scrambled (3GPP TS 25.213, 5.2.3).
@@ -95,11 +95,7 @@ extern "C" int32_t tg_omsilo_ms(const synth_params* request, const ul_channel_re
   partition_work_area(synth_work_area);
   const int n = chips_per_frame * params.signal_length;
 
-  fill_complex(sum_buffer, 0.0, 0.0, n);
-  for (int k = 0; k < params.channel_count; ++k) {
-    build_ul_channel(params, ul_channel_recs[k]);
-    add_complex(sum_buffer, channel_buffer, sum_buffer, n);
-  }
+  sum_channels(params, ul_channel_recs, n, prepare_ul_channel, [](const ul_channel_rec&) { return false; });
   build_ul_scrambling(params, scrambling_code);
   scramble_frames(params.signal_length);
   *synth_sample_count = finish_signal(params, n, iq_buffer, ref_buffer);
