@@ -67,35 +67,32 @@ bool prepare_slotted(const synth_params& request, const dl_channel_rec& rec, con
   const dl_slot_format f = *format;
   const int slots = slots_per_frame * frames;
   const int count = slot_values(f) * slots;
-  const int data_per_slot = f.data1 + f.data2;
 
-  // The assembled sequence, then the field arrays: together less than twice the sequence.
-  double* const sequence = reserve_scratch(2 * count);
-  double* const data = sequence + count;
-  double* const tpc = data + data_per_slot * slots;
+  // The assembled sequence, then the small field arrays. The data go straight to their places.
+  const int field_doubles = (f.tpc + f.tfci) * slots + f.pilot * slots_per_frame;
+  double* const sequence = reserve_scratch(count + field_doubles);
+  double* const tpc = sequence + count;
   double* const tfci = tpc + f.tpc * slots;
   double* const pilot = tfci + f.tfci * slots;
-  make_data_bits(data, data_per_slot * slots, rec.data, rec.seed);
   make_tpc_bits(tpc, f.tpc, slots);
   fill_one_bits(tfci, f.tfci * slots);
   make_dl_pilot_bits(pilot, f.pilot);
 
+  data_bits_stream data(rec.data, rec.seed);
   double* next = sequence;
-  const double* next_data = data;
   for (int slot = 0; slot < slots; ++slot) {
-    copy_real(next_data, next, f.data1);
+    data.take(next, f.data1);
     next += f.data1;
     copy_real(tpc + slot * f.tpc, next, f.tpc);
     next += f.tpc;
     copy_real(tfci + slot * f.tfci, next, f.tfci);
     next += f.tfci;
-    copy_real(next_data + f.data1, next, f.data2);
+    data.take(next, f.data2);
     next += f.data2;
-    next_data += data_per_slot;
     copy_real(pilot + (slot % slots_per_frame) * f.pilot, next, f.pilot);
     next += f.pilot;
   }
-  release_scratch(count);  // the fields; the sequence stays
+  release_scratch(field_doubles);
   out = dl_spreading(rec.rate, rec.no, rec.power, rec.timing, qpsk, sequence, count);
   return true;
 }
@@ -120,15 +117,13 @@ bool prepare_pccpch(const synth_params& request, const dl_channel_rec& rec, chan
   constexpr int data_per_slot = values_per_slot_sf256 - pccpch_off_values;
   const int slots = slots_per_frame * request.signal_length;
   const int count = values_per_slot_sf256 * slots;
-  double* const sequence = reserve_scratch(count + data_per_slot * slots);
-  double* const data = sequence + count;
-  make_data_bits(data, data_per_slot * slots, rec.data, rec.seed);
+  double* const sequence = reserve_scratch(count);
+  data_bits_stream data(rec.data, rec.seed);
   for (int slot = 0; slot < slots; ++slot) {
     double* const slot_values = sequence + slot * values_per_slot_sf256;
     fill_real(slot_values, 0.0, pccpch_off_values);
-    copy_real(data + slot * data_per_slot, slot_values + pccpch_off_values, data_per_slot);
+    data.take(slot_values + pccpch_off_values, data_per_slot);
   }
-  release_scratch(data_per_slot * slots);
   out = dl_spreading(rate_sf256, 1, rec.power, 0, qpsk, sequence, count);
   return true;
 }

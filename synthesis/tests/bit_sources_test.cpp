@@ -139,6 +139,31 @@ TEST_F(bit_sources_test, word_generator_matches_the_bit_generators) {
   }
 }
 
+// Taken in stretches of any length, at any bit position of a word, a stream gives the values of one call.
+TEST_F(bit_sources_test, stream_in_stretches_matches_one_call) {
+  const int stretches[] = {3, 0, 61, 64, 1, 128, 248, 8, 7, 1'000, 65, 16, 2'000, 5, 9 * 64, 63};
+  int total = 0;
+  for (int n : stretches) total += n;
+  for (int code : {data_pn9, data_pn15, data_pn19, data_pn20, data_pn23, data_all_zeros, data_all_ones, 0, 9}) {
+    for (int seed : {1, 0x1ABC, 0}) {
+      SCOPED_TRACE(testing::Message() << "pattern " << code << " seed " << seed);
+      const int order = pn_order_of(code);
+      const int s = order == 0 ? seed : seed & ((1 << order) - 1);
+      std::vector<double> want(total), got(total + 1, 5.0);
+      make_data_bits(want.data(), total, code, s);
+      data_bits_stream stream(code, s);
+      int at = 0;
+      for (int n : stretches) {
+        stream.take(got.data() + at, n);
+        at += n;
+      }
+      EXPECT_EQ(got[total], 5.0);
+      got.pop_back();
+      ASSERT_EQ(got, want);
+    }
+  }
+}
+
 TEST(reverse_bits, mirrors_n_bits_and_maps_negative_to_zero) {
   EXPECT_EQ(reverse_bits(1, 9), 256);
   EXPECT_EQ(reverse_bits(0b110, 3), 0b011);
