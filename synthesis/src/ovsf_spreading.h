@@ -62,8 +62,9 @@ struct channel_spreading {
   int count;
 };
 
-// Scratch a channel builder's first half may use while it runs (see prepare_dl_channel): twice the bit values of
-// the largest channel, half a value per chip of four frames (QPSK at spreading factor 4).
+// Scratch a channel builder's first half may use while it runs (see prepare_dl_channel): the bit values of the
+// largest channel, half a value per chip of four frames (QPSK at spreading factor 4), and its small slot fields,
+// within twice those values.
 constexpr int channel_preparation_doubles = max_chips;
 
 // Chips the spreading call writes: symbols x spreading factor.
