@@ -63,9 +63,9 @@ struct channel_spreading {
 };
 
 // Scratch a channel builder's first half may use while it runs (see prepare_dl_channel): the bit values of the
-// largest channel, half a value per chip of four frames (QPSK at spreading factor 4), and its small slot fields,
-// within twice those values.
-constexpr int channel_preparation_doubles = max_chips;
+// largest channel, half a value per chip of four frames (QPSK at spreading factor 4), and its TPC and TFCI fields
+// (16 values a slot, 60 slots) and one frame of pilot fields (16 values a slot).
+constexpr int channel_preparation_doubles = max_chips / 2 + 16 * 60 + 16 * 15;
 
 // Chips the spreading call writes: symbols x spreading factor.
 int spread_chips(const channel_spreading& channel);
