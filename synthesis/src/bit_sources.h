@@ -36,11 +36,14 @@ class data_bits_stream {
  public:
   data_bits_stream(int data_code, int seed);
 
-  // Writes the next n values (none when n is 0 or negative).
+  // Writes the next n values (none when n is 0 or negative), as doubles or as bytes (-1 and +1).
   void take(double* values, int n);
+  void take(std::int8_t* values, int n);
 
  private:
   std::uint64_t next_word();
+  template <class Value>
+  void take_values(Value* values, int n);
 
   static constexpr int ring_words = 32;  // at least the largest order, a power of two
   double constant_ = 1.0;  // the value of a constant pattern
@@ -61,6 +64,9 @@ int gen_pn_bits(std::uint32_t& reg, std::uint8_t* bytes, int count, int order);
 
 // The n-bit mirror image of value for 0 <= value < 2^n; a negative value gives 0.
 int reverse_bits(int value, int n);
+
+// Copies n bit values (-1.0, 0.0 or +1.0) as bytes. Returns 0.
+int values_to_bytes(const double* values, std::int8_t* bytes, int n);
 
 // count values of +1.0 (bit 0) / -1.0 (bit 1). Return 0.
 int fill_zero_bits(double* values, int count);

@@ -6,7 +6,6 @@
 #include <cstring>
 
 #include "bit_sources.h"
-#include "vector_ops.h"
 
 namespace synthesis {
 namespace {
@@ -33,16 +32,32 @@ struct byte_values {
 };
 constexpr byte_values byte_table;
 
-void write_word(double* values, std::uint64_t word, int count) {
+// The same as bytes.
+struct byte_codes {
+  std::int8_t v[256][8];
+  constexpr byte_codes() : v{} {
+    for (int b = 0; b < 256; ++b) {
+      for (int j = 0; j < 8; ++j) v[b][j] = ((b >> j) & 1) ? -1 : 1;
+    }
+  }
+};
+constexpr byte_codes byte_code_table;
+
+const double* values_of_byte(const double*, unsigned byte) { return byte_table.v[byte]; }
+const std::int8_t* values_of_byte(const std::int8_t*, unsigned byte) { return byte_code_table.v[byte]; }
+
+// The count (up to 64) lowest bits of word as values, bit 0 first.
+template <class Value>
+void write_word(Value* values, std::uint64_t word, int count) {
   if (count == 64) {
     for (int byte = 0; byte < 8; ++byte) {
-      std::memcpy(values + byte * 8, byte_table.v[(word >> (8 * byte)) & 255u], sizeof(double) * 8);
+      std::memcpy(values + byte * 8, values_of_byte(values, (word >> (8 * byte)) & 255u), sizeof(Value) * 8);
     }
     return;
   }
   for (int byte = 0; byte * 8 < count; ++byte) {
     const int n = count - byte * 8 < 8 ? count - byte * 8 : 8;
-    std::memcpy(values + byte * 8, byte_table.v[(word >> (8 * byte)) & 255u], sizeof(double) * n);
+    std::memcpy(values + byte * 8, values_of_byte(values, (word >> (8 * byte)) & 255u), sizeof(Value) * n);
   }
 }
 
@@ -92,9 +107,14 @@ std::uint64_t data_bits_stream::next_word() {
   return word ^ invert_;
 }
 
-void data_bits_stream::take(double* values, int n) {
+void data_bits_stream::take(double* values, int n) { take_values(values, n); }
+
+void data_bits_stream::take(std::int8_t* values, int n) { take_values(values, n); }
+
+template <class Value>
+void data_bits_stream::take_values(Value* values, int n) {
   if (order_ == 0) {
-    fill_real(values, constant_, n);
+    for (int k = 0; k < n; ++k) values[k] = static_cast<Value>(constant_);
     return;
   }
   while (n > 0) {

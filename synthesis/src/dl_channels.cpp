@@ -2,6 +2,9 @@
 // (3GPP TS 25.211, 5.3.3), assembled as bit values and spread into channel_buffer.
 #include "dl_channels.h"
 
+#include <algorithm>
+#include <cstdint>
+
 #include "bit_sources.h"
 #include "ovsf_spreading.h"
 #include "vector_ops.h"
@@ -52,9 +55,10 @@ constexpr int pich_pattern[pich_indicators] = {1, 0, 1, 1, 0, 0, 0, 1, 0, 1, 1, 
 
 // Bit value of bit b (0 or 1).
 constexpr double bit_value(int b) { return b == 0 ? 1.0 : -1.0; }
+constexpr std::int8_t bit_byte(int b) { return b == 0 ? 1 : -1; }
 
 channel_spreading dl_spreading(int rate_code, int code_no, double power_db, int timing, int modulation,
-                               const double* values, int count) {
+                               const std::int8_t* values, int count) {
   return channel_spreading{false, rate_code, code_no, power_db, timing, modulation, values, count};
 }
 
@@ -69,9 +73,9 @@ bool prepare_slotted(const synth_params& request, const dl_channel_rec& rec, con
   const int count = slot_values(f) * slots;
 
   // The assembled sequence, then the small field arrays. The data go straight to their places.
+  std::int8_t* const sequence = reserve_scratch_bytes(count);
   const int field_doubles = (f.tpc + f.tfci) * slots + f.pilot * slots_per_frame;
-  double* const sequence = reserve_scratch(count + field_doubles);
-  double* const tpc = sequence + count;
+  double* const tpc = reserve_scratch(field_doubles);
   double* const tfci = tpc + f.tpc * slots;
   double* const pilot = tfci + f.tfci * slots;
   make_tpc_bits(tpc, f.tpc, slots);
@@ -79,17 +83,17 @@ bool prepare_slotted(const synth_params& request, const dl_channel_rec& rec, con
   make_dl_pilot_bits(pilot, f.pilot);
 
   data_bits_stream data(rec.data, rec.seed);
-  double* next = sequence;
+  std::int8_t* next = sequence;
   for (int slot = 0; slot < slots; ++slot) {
     data.take(next, f.data1);
     next += f.data1;
-    copy_real(tpc + slot * f.tpc, next, f.tpc);
+    values_to_bytes(tpc + slot * f.tpc, next, f.tpc);
     next += f.tpc;
-    copy_real(tfci + slot * f.tfci, next, f.tfci);
+    values_to_bytes(tfci + slot * f.tfci, next, f.tfci);
     next += f.tfci;
     data.take(next, f.data2);
     next += f.data2;
-    copy_real(pilot + (slot % slots_per_frame) * f.pilot, next, f.pilot);
+    values_to_bytes(pilot + (slot % slots_per_frame) * f.pilot, next, f.pilot);
     next += f.pilot;
   }
   release_scratch(field_doubles);
@@ -99,16 +103,16 @@ bool prepare_slotted(const synth_params& request, const dl_channel_rec& rec, con
 
 // Data values only, one continuous sequence spread with a fixed rate code.
 bool prepare_data_only(const dl_channel_rec& rec, int count, int rate_code, int modulation, channel_spreading& out) {
-  double* const values = reserve_scratch(count);
-  make_data_bits(values, count, rec.data, rec.seed);
+  std::int8_t* const values = reserve_scratch_bytes(count);
+  data_bits_stream(rec.data, rec.seed).take(values, count);
   out = dl_spreading(rate_code, rec.no, rec.power, rec.timing, modulation, values, count);
   return true;
 }
 
 bool prepare_cpich(const synth_params& request, const dl_channel_rec& rec, channel_spreading& out) {
   const int count = values_per_slot_sf256 * slots_per_frame * request.signal_length;
-  double* const values = reserve_scratch(count);
-  fill_zero_bits(values, count);
+  std::int8_t* const values = reserve_scratch_bytes(count);
+  std::fill_n(values, count, bit_byte(0));
   out = dl_spreading(rate_sf256, 0, rec.power, 0, qpsk, values, count);
   return true;
 }
@@ -117,11 +121,11 @@ bool prepare_pccpch(const synth_params& request, const dl_channel_rec& rec, chan
   constexpr int data_per_slot = values_per_slot_sf256 - pccpch_off_values;
   const int slots = slots_per_frame * request.signal_length;
   const int count = values_per_slot_sf256 * slots;
-  double* const sequence = reserve_scratch(count);
+  std::int8_t* const sequence = reserve_scratch_bytes(count);
   data_bits_stream data(rec.data, rec.seed);
   for (int slot = 0; slot < slots; ++slot) {
-    double* const slot_values = sequence + slot * values_per_slot_sf256;
-    fill_real(slot_values, 0.0, pccpch_off_values);
+    std::int8_t* const slot_values = sequence + slot * values_per_slot_sf256;
+    std::fill_n(slot_values, pccpch_off_values, 0);
     data.take(slot_values + pccpch_off_values, data_per_slot);
   }
   out = dl_spreading(rate_sf256, 1, rec.power, 0, qpsk, sequence, count);
@@ -131,11 +135,11 @@ bool prepare_pccpch(const synth_params& request, const dl_channel_rec& rec, chan
 // One frame, its timing delay wrapping within the frame; every later frame repeats it.
 bool prepare_pich(const synth_params& /*request*/, const dl_channel_rec& rec, channel_spreading& out) {
   constexpr int count = values_per_slot_sf256 * slots_per_frame;  // 300
-  double* const values = reserve_scratch(count);
+  std::int8_t* const values = reserve_scratch_bytes(count);
   for (int k = 0; k < pich_indicators; ++k) {
-    fill_real(values + k * pich_values_per_indicator, bit_value(pich_pattern[k]), pich_values_per_indicator);
+    std::fill_n(values + k * pich_values_per_indicator, pich_values_per_indicator, bit_byte(pich_pattern[k]));
   }
-  fill_real(values + count - pich_off_values, 0.0, pich_off_values);
+  std::fill_n(values + count - pich_off_values, pich_off_values, 0);
   out = dl_spreading(rate_sf256, rec.no, rec.power, rec.timing, qpsk, values, count);
   return true;
 }
@@ -246,7 +250,9 @@ int build_pccpch(const synth_params& request, const dl_channel_rec& rec) {
 int build_sccpch(const synth_params& request, const dl_channel_rec& rec) {
   return build_with(prepare_sccpch, request, rec);
 }
-int build_pich(const synth_params& request, const dl_channel_rec& rec) { return build_with(prepare_pich, request, rec); }
+int build_pich(const synth_params& request, const dl_channel_rec& rec) {
+  return build_with(prepare_pich, request, rec);
+}
 int build_hs_scch(const synth_params& request, const dl_channel_rec& rec) {
   return build_with(prepare_hs_scch, request, rec);
 }

@@ -124,26 +124,11 @@ int spread_chips(const channel_spreading& channel) {
   return symbols * spreading_factor_of(channel.rate_code);
 }
 
-int spread_channel(const channel_spreading& c, iq_pair* chips) {
-  if (c.uplink) return spread_ul_bits(c.rate_code, c.code_no, c.modulation, c.power_db, chips, c.values, c.count);
-  return spread_dl_symbols(c.rate_code, c.code_no, c.power_db, c.timing, c.modulation, chips, c.values, c.count);
-}
-
 int spread_channel_over(const channel_spreading& channel, iq_pair* chips, int n) {
   spread_channel(channel, chips);
   const int period = spread_chips(channel);
   for (int f = period; period > 0 && f < n; f += period) copy_complex(chips, chips + f, std::min(period, n - f));
   return 0;
-}
-
-int spread_channel_plain(const channel_spreading& c, iq_pair* chips) {
-  if (c.uplink) {
-    return c.modulation == 1 ? spread_i_branch(c.rate_code, c.code_no, c.power_db, chips, c.values, c.count)
-                             : spread_q_branch(c.rate_code, c.code_no, c.power_db, chips, c.values, c.count);
-  }
-  return c.modulation == 1
-             ? spread_qpsk(c.rate_code, c.code_no, c.power_db, c.timing, c.modulation, chips, c.values, c.count)
-             : spread_16qam(c.rate_code, c.code_no, c.power_db, c.timing, c.modulation, chips, c.values, c.count);
 }
 
 }  // namespace synthesis

@@ -2,6 +2,8 @@
 // 16QAM symbols with power and timing offset on the downlink, one branch on the uplink.
 #pragma once
 
+#include <cstdint>
+
 #include "omsilo.h"
 #include "work_area.h"
 
@@ -50,7 +52,8 @@ int spread_ul_bits_fast(int rate_code, int code_no, int branch, double power_db,
                         const double* values, int count);
 
 // A channel's bit values and the arguments of the spreading call that turns them into chips: spread_dl_symbols,
-// or spread_ul_bits with modulation as the branch (timing unused, 0).
+// or spread_ul_bits with modulation as the branch (timing unused, 0). The values are held as bytes, -1, 0 or +1,
+// an eighth of the memory the caller writes and the threads read; they convert to the same doubles exactly.
 struct channel_spreading {
   bool uplink;
   int rate_code;
@@ -58,27 +61,25 @@ struct channel_spreading {
   double power_db;
   int timing;
   int modulation;
-  const double* values;  // count bit values
+  const std::int8_t* values;  // count bit values
   int count;
 };
 
-// Scratch a channel builder's first half may use while it runs (see prepare_dl_channel): the bit values of the
-// largest channel, half a value per chip of four frames (QPSK at spreading factor 4), and its TPC and TFCI fields
-// (16 values a slot, 60 slots) and one frame of pilot fields (16 values a slot).
-constexpr int channel_preparation_doubles = max_chips / 2 + 16 * 60 + 16 * 15;
+// Scratch a channel builder's first half may use while it runs (see prepare_dl_channel), in doubles: the bit
+// values of the largest channel as bytes, half a value per chip of four frames (QPSK at spreading factor 4), and
+// its TPC and TFCI fields (16 values a slot, 60 slots) and one frame of pilot fields (16 values a slot) as doubles.
+constexpr int channel_preparation_doubles = max_chips / 2 / 8 + 16 * 60 + 16 * 15;
 
 // Chips the spreading call writes: symbols x spreading factor.
 int spread_chips(const channel_spreading& channel);
 
-// The spreading call itself: spread_dl_symbols or spread_ul_bits into chips. Returns 0.
+// The spreading call itself: the chips of spread_dl_symbols or spread_ul_bits (through their fast paths) into
+// chips. Returns 0.
 int spread_channel(const channel_spreading& channel, iq_pair* chips);
 
 // spread_channel into the first of n chips, the spreading then repeated along them (a one-frame spreading in every
 // frame). Returns 0.
 int spread_channel_over(const channel_spreading& channel, iq_pair* chips, int n);
-
-// The plain loops' spreading call: spread_qpsk, spread_16qam, spread_i_branch or spread_q_branch. Returns 0.
-int spread_channel_plain(const channel_spreading& channel, iq_pair* chips);
 
 // Adds count channels to the n chips of sum, channel 0 first: chip j of a channel is chip j mod spread_chips of
 // its spreading (a channel spread over one frame repeats in every frame). Bit for bit the same as spreading each

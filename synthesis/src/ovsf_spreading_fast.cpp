@@ -86,21 +86,23 @@ void write_delayed(iq_pair* out, int begin, int end, int n, int d, int sf, const
 }
 
 // Calls f(symbols, symbol) with the channel's number of whole symbols and its symbol function, s -> the complex
-// value of symbol s, amplitude included, made from the bit values exactly as the plain loops make it.
-template <class F>
-void with_symbols(bool uplink, int modulation, double g, const double* values, int count, F&& f) {
+// value of symbol s, amplitude included, made from the bit values exactly as the plain loops make it. The values
+// are doubles, or bytes holding -1, 0 and +1, which convert to the same doubles exactly.
+template <class Value, class F>
+void with_symbols(bool uplink, int modulation, double g, const Value* values, int count, F&& f) {
+  auto v = [=](int k) { return static_cast<double>(values[k]); };
   if (uplink) {
     if (modulation == 1) {
-      f(count, [=](int j) { return iq_pair{g * values[j], 0.0}; });
+      f(count, [=](int j) { return iq_pair{g * v(j), 0.0}; });
     } else {
-      f(count, [=](int j) { return iq_pair{0.0, g * values[j]}; });
+      f(count, [=](int j) { return iq_pair{0.0, g * v(j)}; });
     }
   } else if (modulation == 1) {
-    f(count / 2, [=](int s) { return iq_pair{g * values[2 * s], g * values[2 * s + 1]}; });
+    f(count / 2, [=](int s) { return iq_pair{g * v(2 * s), g * v(2 * s + 1)}; });
   } else {
     f(count / 4, [=](int s) {
-      const double* b = values + 4 * s;
-      return iq_pair{g * b[0] * (2 - b[2]) * 0.4472, g * b[1] * (2 - b[3]) * 0.4472};
+      const int b = 4 * s;
+      return iq_pair{g * v(b) * (2 - v(b + 2)) * 0.4472, g * v(b + 1) * (2 - v(b + 3)) * 0.4472};
     });
   }
 }
@@ -134,26 +136,34 @@ void add_channel_chips(const channel_spreading& channel, double* code, iq_pair* 
   });
 }
 
+// The spreading of the fast paths, for values as doubles or as bytes; the code goes to ovsf_buffer.
+template <class Value>
+void spread_values(bool uplink, int rate_code, int code_no, double power_db, int timing, int modulation,
+                   iq_pair* chips, const Value* values, int count) {
+  const int sf = spreading_factor_of(rate_code);
+  make_ovsf_code(ovsf_buffer, sf, code_no);
+  const double g = channel_amplitude(power_db);
+  with_symbols(uplink, modulation, g, values, count, [&](int symbols, auto symbol) {
+    spread_all(chips, symbols, sf, uplink ? 0 : 256 * timing, ovsf_buffer, symbol);
+  });
+}
+
 }  // namespace
 
 int spread_dl_symbols_fast(int rate_code, int code_no, double power_db, int timing, int modulation, iq_pair* chips,
                            const double* values, int count) {
-  const int sf = spreading_factor_of(rate_code);
-  make_ovsf_code(ovsf_buffer, sf, code_no);
-  const double g = channel_amplitude(power_db);
-  with_symbols(false, modulation, g, values, count, [&](int symbols, auto symbol) {
-    spread_all(chips, symbols, sf, 256 * timing, ovsf_buffer, symbol);
-  });
+  spread_values(false, rate_code, code_no, power_db, timing, modulation, chips, values, count);
   return 0;
 }
 
 int spread_ul_bits_fast(int rate_code, int code_no, int branch, double power_db, iq_pair* chips,
                         const double* values, int count) {
-  const int sf = spreading_factor_of(rate_code);
-  make_ovsf_code(ovsf_buffer, sf, code_no);
-  const double g = channel_amplitude(power_db);
-  with_symbols(true, branch, g, values, count,
-               [&](int symbols, auto symbol) { spread_all(chips, symbols, sf, 0, ovsf_buffer, symbol); });
+  spread_values(true, rate_code, code_no, power_db, 0, branch, chips, values, count);
+  return 0;
+}
+
+int spread_channel(const channel_spreading& c, iq_pair* chips) {
+  spread_values(c.uplink, c.rate_code, c.code_no, c.power_db, c.timing, c.modulation, chips, c.values, c.count);
   return 0;
 }
 

@@ -56,8 +56,9 @@ std::string_view read_text(const char* path, std::array<char, 64>& buffer) {
 int allowed_processors() {
   cpu_set_t set;
   CPU_ZERO(&set);
-  const int affinity = sched_getaffinity(0, sizeof set, &set) == 0 ? CPU_COUNT(&set)
-                                                                  : static_cast<int>(std::thread::hardware_concurrency());
+  const int affinity = sched_getaffinity(0, sizeof set, &set) == 0
+                           ? CPU_COUNT(&set)
+                           : static_cast<int>(std::thread::hardware_concurrency());
   std::array<char, 64> cpu_max{}, quota{}, period{};
   return workers_for(affinity, read_text("/sys/fs/cgroup/cpu.max", cpu_max),
                      read_text("/sys/fs/cgroup/cpu/cpu.cfs_quota_us", quota),

@@ -1,6 +1,8 @@
 // Uplink channel builders: DPCCH, DPDCH and HS-DPCCH (3GPP TS 25.211, 5.2.1; CQI coding of TS 25.212, 4.7.2).
 #include "ul_channels.h"
 
+#include <cstdint>
+
 #include "bit_sources.h"
 #include "dl_channels.h"
 #include "ovsf_spreading.h"
@@ -55,8 +57,8 @@ int make_cqi_bits(double* values, int n, int m) {
 
 namespace {
 
-channel_spreading ul_spreading(int rate_code, int code_no, int branch, double power_db, const double* values,
-                               int count) {
+channel_spreading ul_spreading(int rate_code, int code_no, int branch, double power_db,
+                               const std::int8_t* values, int count) {
   return channel_spreading{true, rate_code, code_no, power_db, 0, branch, values, count};
 }
 
@@ -64,21 +66,22 @@ channel_spreading ul_spreading(int rate_code, int code_no, int branch, double po
 bool prepare_dpcch(const synth_params& request, const ul_channel_rec& rec, channel_spreading& out) {
   const int frames = request.signal_length;
   const int slots = slots_per_frame * frames;
-  double* const pilot = reserve_scratch(300 * frames);
+  const int field_doubles = slots_per_frame * dpcch_pilot_bits + (dpcch_tfci_bits + dpcch_tpc_bits) * slots;
+  double* const pilot = reserve_scratch(field_doubles);
   double* const tfci = pilot + slots_per_frame * dpcch_pilot_bits;
   double* const tpc = tfci + dpcch_tfci_bits * slots;
-  double* const sequence = tpc + dpcch_tpc_bits * slots;
+  std::int8_t* const sequence = reserve_scratch_bytes(dpcch_slot_bits * slots);
 
   make_ul_pilot_bits(pilot, dpcch_pilot_bits);
   fill_one_bits(tfci, dpcch_tfci_bits * slots);
   make_tpc_bits(tpc, dpcch_tpc_bits, slots);
-  double* next = sequence;
+  std::int8_t* next = sequence;
   for (int slot = 0; slot < slots; ++slot) {
-    copy_real(pilot + (slot % slots_per_frame) * dpcch_pilot_bits, next, dpcch_pilot_bits);
+    values_to_bytes(pilot + (slot % slots_per_frame) * dpcch_pilot_bits, next, dpcch_pilot_bits);
     next += dpcch_pilot_bits;
-    copy_real(tfci + slot * dpcch_tfci_bits, next, dpcch_tfci_bits);
+    values_to_bytes(tfci + slot * dpcch_tfci_bits, next, dpcch_tfci_bits);
     next += dpcch_tfci_bits;
-    copy_real(tpc + slot * dpcch_tpc_bits, next, dpcch_tpc_bits);
+    values_to_bytes(tpc + slot * dpcch_tpc_bits, next, dpcch_tpc_bits);
     next += dpcch_tpc_bits;
   }
   out = ul_spreading(rate_sf256, 0, branch_q, rec.power, sequence, dpcch_slot_bits * slots);
@@ -87,23 +90,23 @@ bool prepare_dpcch(const synth_params& request, const ul_channel_rec& rec, chann
 
 bool prepare_dpdch(const synth_params& request, const ul_channel_rec& rec, channel_spreading& out) {
   const int count = chips_per_frame * request.signal_length / spreading_factor_of(rec.rate);
-  double* const values = reserve_scratch(count);
-  make_data_bits(values, count, rec.data, rec.seed);
+  std::int8_t* const values = reserve_scratch_bytes(count);
+  data_bits_stream(rec.data, rec.seed).take(values, count);
   out = ul_spreading(rec.rate, rec.no, rec.iq, rec.power, values, count);
   return true;
 }
 
 bool prepare_hs_dpcch(const synth_params& request, const ul_channel_rec& rec, channel_spreading& out) {
   const int subframes = subframes_per_frame * request.signal_length;
-  double* const ack = reserve_scratch(300 * request.signal_length);
+  double* const ack = reserve_scratch((ack_bits + cqi_bits) * subframes);
   double* const cqi = ack + ack_bits * subframes;
-  double* const sequence = cqi + cqi_bits * subframes;
+  std::int8_t* const sequence = reserve_scratch_bytes((ack_bits + cqi_bits) * subframes);
 
   fill_ack_bits(ack, ack_bits, subframes);
   make_cqi_bits(cqi, cqi_bits, subframes);
   for (int m = 0; m < subframes; ++m) {
-    copy_real(ack + m * ack_bits, sequence + m * (ack_bits + cqi_bits), ack_bits);
-    copy_real(cqi + m * cqi_bits, sequence + m * (ack_bits + cqi_bits) + ack_bits, cqi_bits);
+    values_to_bytes(ack + m * ack_bits, sequence + m * (ack_bits + cqi_bits), ack_bits);
+    values_to_bytes(cqi + m * cqi_bits, sequence + m * (ack_bits + cqi_bits) + ack_bits, cqi_bits);
   }
   out = ul_spreading(rate_sf256, rec.no, rec.iq, rec.power, sequence, (ack_bits + cqi_bits) * subframes);
   return true;

@@ -27,4 +27,6 @@ double* reserve_scratch(int n) {
 
 void release_scratch(int n) { scratch_top -= n; }
 
+std::int8_t* reserve_scratch_bytes(int n) { return reinterpret_cast<std::int8_t*>(reserve_scratch((n + 7) / 8)); }
+
 }  // namespace synthesis

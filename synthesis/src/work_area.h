@@ -2,6 +2,8 @@
 // every array of a call lives at a fixed place in the work area the caller lends.
 #pragma once
 
+#include <cstdint>
+
 #include "omsilo.h"
 
 namespace synthesis {
@@ -45,6 +47,9 @@ void partition_work_area(double* work);
 // Reserves n doubles at scratch_top and returns their address; release_scratch(n) gives them back.
 double* reserve_scratch(int n);
 void release_scratch(int n);
+
+// Reserves n bytes, in (n + 7) / 8 doubles, and returns their address.
+std::int8_t* reserve_scratch_bytes(int n);
 
 // The unreserved space above scratch_top.
 inline double* scratch_free() { return scratch_stack + scratch_top; }

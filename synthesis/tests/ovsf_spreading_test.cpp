@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <vector>
 
@@ -195,6 +196,23 @@ TEST_F(spreading_test, fast_path_matches_the_plain_loops_bit_for_bit) {
   set_worker_limit(0);
 }
 
+// The plain loops' spreading of a prepared channel: its byte values as doubles through spread_qpsk,
+// spread_16qam, spread_i_branch or spread_q_branch.
+void spread_plain(const channel_spreading& c, iq_pair* chips) {
+  const std::vector<double> v(c.values, c.values + c.count);
+  if (c.uplink) {
+    if (c.modulation == 1) {
+      spread_i_branch(c.rate_code, c.code_no, c.power_db, chips, v.data(), c.count);
+    } else {
+      spread_q_branch(c.rate_code, c.code_no, c.power_db, chips, v.data(), c.count);
+    }
+  } else if (c.modulation == 1) {
+    spread_qpsk(c.rate_code, c.code_no, c.power_db, c.timing, c.modulation, chips, v.data(), c.count);
+  } else {
+    spread_16qam(c.rate_code, c.code_no, c.power_db, c.timing, c.modulation, chips, v.data(), c.count);
+  }
+}
+
 // Channels of every symbol mapping, spreading factors 4 to 512, timing offsets that wrap, and spreadings shorter
 // than the signal that repeat along it.
 struct added_channel {
@@ -215,12 +233,14 @@ TEST_F(spreading_test, adding_channels_in_one_pass_matches_the_plain_loops_bit_f
   };
   const int frames = 4;
   const int n = chips_per_frame * frames;
-  std::vector<std::vector<double>> values;
+  std::vector<std::vector<std::int8_t>> values;
   std::vector<channel_spreading> channels;
   for (const added_channel& r : rows) {
     const int per_symbol = r.uplink ? 1 : r.modulation == 1 ? 2 : 4;
     const int count = chips_per_frame * r.frames_spread / spreading_factor_of(r.rate) * per_symbol;
-    values.push_back(test_values(count, static_cast<unsigned>(values.size() * 13 + 5)));
+    const std::vector<double> v = test_values(count, static_cast<unsigned>(values.size() * 13 + 5));
+    values.emplace_back(v.begin(), v.end());
+    for (std::size_t k = 0; k < v.size(); k += 11) values.back()[k] = 0;  // as in the PCCPCH and the PICH
   }
   for (std::size_t k = 0; k < std::size(rows); ++k) {
     const added_channel& r = rows[k];
@@ -232,7 +252,7 @@ TEST_F(spreading_test, adding_channels_in_one_pass_matches_the_plain_loops_bit_f
 
   std::vector<iq_pair> want = start, chips(n);
   for (const channel_spreading& c : channels) {
-    spread_channel_plain(c, chips.data());
+    spread_plain(c, chips.data());
     const int period = spread_chips(c);
     for (int f = period; f < n; f += period) copy_complex(chips.data(), chips.data() + f, period);
     add_complex(want.data(), chips.data(), want.data(), n);
@@ -247,7 +267,7 @@ TEST_F(spreading_test, adding_channels_in_one_pass_matches_the_plain_loops_bit_f
     // The channel's own chips, repeated, as the builders write them.
     for (const channel_spreading& c : channels) {
       std::vector<iq_pair> plain(n), fast(n, iq_pair{-9.0, -9.0});
-      spread_channel_plain(c, plain.data());
+      spread_plain(c, plain.data());
       for (int f = spread_chips(c); f < n; f += spread_chips(c)) {
         copy_complex(plain.data(), plain.data() + f, spread_chips(c));
       }
@@ -263,7 +283,7 @@ TEST_F(spreading_test, adding_channels_in_one_pass_matches_the_plain_loops_bit_f
     add_spread_channels(channels.data(), static_cast<int>(channels.size()), got.data(), short_n);
     std::vector<iq_pair> short_want = start;
     for (const channel_spreading& c : channels) {
-      spread_channel_plain(c, chips.data());
+      spread_plain(c, chips.data());
       add_complex(short_want.data(), chips.data(), short_want.data(), short_n);
     }
     EXPECT_TRUE(same_bytes(got.data(), short_want.data(), short_n));
