@@ -70,9 +70,10 @@ extern "C" int32_t tg_omsilo_bs(const synth_params* request, const dl_channel_re
   partition_work_area(synth_work_area);
   const int n = chips_per_frame * params.signal_length;
 
+  // The code first: it needs no threads, and the team's threads are still starting.
+  build_dl_scrambling(params, scrambling_code);
   sum_channels(params, dl_channel_recs, n, prepare_dl_channel,
                [](const dl_channel_rec& rec) { return rec.type == dl_type_sch; });
-  build_dl_scrambling(params, scrambling_code);
   scramble_frames(params.signal_length);
   // The synchronisation channel is added after scrambling and is never scrambled (3GPP TS 25.213, 5.2.3).
   for (int k = 0; k < params.channel_count; ++k) {
@@ -95,8 +96,8 @@ extern "C" int32_t tg_omsilo_ms(const synth_params* request, const ul_channel_re
   partition_work_area(synth_work_area);
   const int n = chips_per_frame * params.signal_length;
 
-  sum_channels(params, ul_channel_recs, n, prepare_ul_channel, [](const ul_channel_rec&) { return false; });
   build_ul_scrambling(params, scrambling_code);
+  sum_channels(params, ul_channel_recs, n, prepare_ul_channel, [](const ul_channel_rec&) { return false; });
   scramble_frames(params.signal_length);
   *synth_sample_count = finish_signal(params, n, iq_buffer, ref_buffer);
   return OMSILO_OK;
