@@ -16,27 +16,44 @@
 namespace synthesis {
 namespace {
 
+// Channels prepared side by side in one group: each gets a slot of channel_preparation_doubles on the scratch
+// stack.
+constexpr int group_channels = scratch_stack_doubles / channel_preparation_doubles;  // 50
+
 // Adds the channels to sum_buffer, which holds n chips, in record order, skipping those skip() names: the same
-// sums as building each channel and adding it with add_complex. Channels are prepared on the scratch stack while
-// it has room for one more, then added together in one pass over the signal. A channel without bits (the request
-// checks refuse them) is left out: a sum that starts at +0.0 never becomes -0.0 (x + y is -0.0 only when both
-// are), and adding a zero chip to any other value changes no bit.
+// sums as building each channel and adding it with add_complex. The channels of a group are prepared on the
+// worker threads, each in its own slot, so the values do not depend on which thread made them; then the group is
+// added in one pass over the signal. A channel without bits (the request checks refuse them) is left out: a sum
+// that starts at +0.0 never becomes -0.0 (x + y is -0.0 only when both are), and adding a zero chip to any other
+// value changes no bit.
 template <class Rec, class Prepare, class Skip>
 void sum_channels(const synth_params& request, const Rec* recs, int n, Prepare prepare, Skip skip) {
   fill_complex(sum_buffer, 0.0, 0.0, n);
-  channel_spreading prepared[max_dl_channels];
-  int count = 0;
-  for (int k = 0; k < request.channel_count; ++k) {
-    if (skip(recs[k])) continue;
-    if (scratch_stack_doubles - scratch_top < channel_preparation_doubles) {
-      add_spread_channels(prepared, count, sum_buffer, n);
-      release_scratch(scratch_top);
-      count = 0;
+  const Rec* group[group_channels];
+  channel_spreading prepared[group_channels];
+  bool has_bits[group_channels];
+  for (int k = 0; k < request.channel_count;) {
+    int size = 0;
+    for (; k < request.channel_count && size < group_channels; ++k) {
+      if (!skip(recs[k])) group[size++] = &recs[k];
     }
-    if (prepare(request, recs[k], prepared[count])) ++count;
+    const int first_slot = scratch_top;
+    reserve_scratch(size * channel_preparation_doubles);
+    run_in_ranges(size, 1, [&](int begin, int end) {
+      const int own_top = scratch_top;
+      for (int c = begin; c < end; ++c) {
+        scratch_top = first_slot + c * channel_preparation_doubles;
+        has_bits[c] = prepare(request, *group[c], prepared[c]);
+      }
+      scratch_top = own_top;
+    });
+    int count = 0;
+    for (int c = 0; c < size; ++c) {
+      if (has_bits[c]) prepared[count++] = prepared[c];
+    }
+    add_spread_channels(prepared, count, sum_buffer, n);
+    release_scratch(size * channel_preparation_doubles);
   }
-  add_spread_channels(prepared, count, sum_buffer, n);
-  release_scratch(scratch_top);
 }
 
 // Scrambles every frame of the n chips of sum_buffer with the same one-frame code.
