@@ -40,7 +40,7 @@ extern double* ovsf_buffer;       // 512 doubles: the channelisation code of the
 // and lowers it by the same amount before returning, so it is 0 between the stages of the pipeline. A stage may
 // use the space above it without reserving while it calls no other stage that reserves. Each thread has its own:
 // a worker thread sets it to the start of the space it is given before it reserves there.
-extern thread_local int scratch_top;
+extern constinit thread_local int scratch_top;
 
 // Points the five regions into work (at least work_area_doubles long) and sets scratch_top to 0.
 void partition_work_area(double* work);
