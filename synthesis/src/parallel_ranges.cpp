@@ -78,9 +78,9 @@ inline void cpu_relax() {
 #endif
 }
 
-// The threads of the living worker_team. A call's loops are short and several (each group of channels, each
-// frame's scrambling, the filter), so the threads spin for a while between loops before they sleep, and the
-// caller spins while they finish.
+// The threads of the living worker_team. A call's loops are short and several (each group of channels is
+// prepared and then added, each frame scrambled, the signal filtered), so the threads spin for a while between
+// loops before they sleep, and the caller spins while they finish.
 //
 // A loop is posted as a ticket: its number in the high 32 bits, then 16 bits for the next unclaimed part and
 // 16 bits for the number of parts. A thread claims a part by a compare-and-swap on the ticket, which succeeds
@@ -105,9 +105,8 @@ struct team_state {
 // call on some machines.
 constexpr std::size_t worker_stack_bytes = std::size_t{1} << 20;
 
-// Idle threads spin this long before they sleep: longer than the serial work between two loops of a call (the
-// bits of a group of channels, mostly some tens of microseconds), since waking a sleeping thread costs far more
-// on some machines.
+// Idle threads spin this long before they sleep: longer than the serial work between two loops of a call (some
+// tens of microseconds), since waking a sleeping thread costs far more on some machines.
 constexpr auto idle_before_sleep = std::chrono::microseconds(500);
 constexpr int spins_before_yield = 2'000;
 
