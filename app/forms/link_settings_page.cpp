@@ -24,6 +24,7 @@ void Form1::build_link_settings_page(int link)
     ui::place(Channel_Status_Frame[link], 120, 5400, 4800, 4080);
     ui::place(Scrambling_Code_Frame[link], 5040, 5400, 4680, 2520);
     ui::place(Adjust_Total_Power[link], 5040, 8040, 2400, 495);
+    build_scrambling_code_frame(link);
     if (link != settings::link_downlink) return;
 
     // The downlink table scrolls: the panel of all 153 lines moves inside a fixed window.
