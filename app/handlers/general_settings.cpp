@@ -71,12 +71,10 @@ void Form1::Display_General_Settings(int link)
     const int shown = Signal_Length_Combo[link]->ListIndex();
     const int position = list_position_of(g.signal_length, Signal_Length_Combo[link]->ListCount());
     Signal_Length_Combo[link]->set_ListIndex(position);
-    if (position == shown) {
-        if (position >= 0) {
-            Signal_Length_Combo_Click(link);
-        } else {
-            refresh_sample_info(link);
-        }
+    if (position < 0) {
+        refresh_sample_info(link);
+    } else if (position == shown) {
+        Signal_Length_Combo_Click(link);
     }
     Over_Sample_Text[link]->set_Text(format_whole(g.over_sample));
 }
