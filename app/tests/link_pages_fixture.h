@@ -52,6 +52,9 @@ protected:
     // Shows page tab of link as the user does: the link option, then the page's tab.
     void show_page(int link, int tab)
     {
+        // A window shown meanwhile (the PAPR window) gives the activation back to the main window first.
+        form_->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(form_.get()));
         click_option(form_->Link_Selection_Option[link]);
         if (state_.current_link != link) {
             // The link choice is not wired yet: swap the tab controls as it does.
@@ -68,6 +71,7 @@ protected:
     static void type_into(ui::text_box* box, const std::string& text)
     {
         box->setFocus();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return box->hasFocus(); }, 2000)) << "the window is not active";
         box->selectAll();
         QTest::keyClick(box, Qt::Key_Delete);
         QTest::keyClicks(box, QString::fromStdString(text));
