@@ -1,16 +1,36 @@
 #!/usr/bin/env bash
-# Installs what the build, the tests and the program need on a fresh Debian 12 machine.
+# Installs what the build, the tests and the program need on a fresh Debian 12 machine. When everything is
+# already there it does nothing, so that a user who is not root and has no sudo can still build and test.
 set -euo pipefail
-SUDO=""
-if [ "$(id -u)" -ne 0 ]; then SUDO="sudo"; fi
-export DEBIAN_FRONTEND=noninteractive
-$SUDO apt-get update -qq
-$SUDO apt-get install -y -qq --no-install-recommends \
-  build-essential cmake ninja-build pkg-config python3 \
-  libgtest-dev libgmock-dev googletest libbenchmark-dev \
-  qt6-base-dev qt6-base-dev-tools libgl-dev libglx-dev \
-  libqt6widgets6 qt6-qpa-plugins xauth xvfb locales >/dev/null
+packages=(
+  build-essential cmake ninja-build pkg-config python3
+  libgtest-dev libgmock-dev googletest libbenchmark-dev
+  qt6-base-dev qt6-base-dev-tools libgl-dev libglx-dev
+  libqt6widgets6 qt6-qpa-plugins xauth xvfb locales
+)
 # A locale with a decimal comma, so the tests can show that no file ever takes one.
-if ! locale -a 2>/dev/null | grep -qi '^de_DE.utf8$'; then
+has_comma_locale() { grep -qix 'de_DE.utf8' <<<"$(locale -a 2>/dev/null)"; }
+
+missing=()
+for p in "${packages[@]}"; do
+  if [ "$(dpkg-query -W -f='${db:Status-Status}' "$p" 2>/dev/null)" != installed ]; then missing+=("$p"); fi
+done
+if [ ${#missing[@]} -eq 0 ] && has_comma_locale; then exit 0; fi
+
+SUDO=""
+if [ "$(id -u)" -ne 0 ]; then
+  if ! command -v sudo >/dev/null; then
+    has_comma_locale || missing+=("the de_DE.UTF-8 locale")
+    echo "install-deps: not installed: ${missing[*]}; run as root: bash $0" >&2
+    exit 1
+  fi
+  SUDO="sudo"
+fi
+export DEBIAN_FRONTEND=noninteractive
+if [ ${#missing[@]} -gt 0 ]; then
+  $SUDO apt-get update -qq
+  $SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+fi
+if ! has_comma_locale; then
   $SUDO localedef -i de_DE -c -f UTF-8 de_DE.UTF-8
 fi

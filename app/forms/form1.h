@@ -18,7 +18,7 @@
 #include "ui/spin_button.h"
 #include "ui/tab_control.h"
 #include "ui/text_box.h"
-#include "handlers/library_entries.h"
+#include "ui/library_entries.h"
 #include "logic/generation_request.h"
 #include "program_state.h"
 

@@ -21,6 +21,16 @@
 
 extern "C" {
 
+// Write targets, the same for the four writers: the file is written to a temporary file in the target's folder,
+// which replaces the target once complete, so any path the system takes works. A symbolic link is written
+// through to the file it names (made when missing) and stays a link; a loop of links gives 6. A target that is
+// neither missing nor a regular file (a folder, a pipe, a device) gives 6 at once, without being opened for
+// writing. A writable file in a folder that takes no new file is written in place once the space for the whole
+// new file is set aside; without that space the result is 6 and the file stays as it was (only an I/O error
+// part-way could then leave it short).
+//
+// Readers take only a regular file: a folder, a pipe or a device gives 5 at once.
+
 // Peak-to-average power ratios in dB of I, of Q and of the complex signal (I^2 + Q^2), over count pairs.
 // A component whose mean power is 1e-20 or less reports 0 dB; count 0 or less gives 0 dB for all three and reads
 // nothing. Always returns 0.
@@ -31,7 +41,7 @@ QUIMBEL_EXPORT int32_t CalcCrestFactor(const iq_pair* samples, int32_t count, do
 // (8192, 8192) as little-endian 32-bit offset-binary codes scaled to the 14-bit range by the common peak of I
 // and Q. A marker's record is written when its mode is above 1 and its polarity is 1 (POS) or 2 (NEG).
 // Returns 0, or 6 when the file cannot be created or written; a file already at that path is then left as it was
-// (unless its folder takes no new file, so that it was being written in place).
+// (see the write targets above).
 QUIMBEL_EXPORT int32_t save_AWG_data_file(const char* file, const iq_pair* samples, double crest_i, double crest_q,
                                           double crest_iq, double sampling_freq_hz, int32_t count, int32_t padding,
                                           int32_t marker1_mode, int32_t marker1_start, int32_t marker1_width,
@@ -41,23 +51,28 @@ QUIMBEL_EXPORT int32_t save_AWG_data_file(const char* file, const iq_pair* sampl
 
 // Writes count pairs as text lines "I, Q" in "%0.14E" form with a three-digit exponent, each ending in CR LF.
 // Returns 0, or 6 when the file cannot be created or written; a file already at that path is then left as it was
-// (unless its folder takes no new file, so that it was being written in place).
+// (see the write targets above).
 QUIMBEL_EXPORT int32_t save_ASCII_data_file(const char* file, const iq_pair* samples, int32_t count);
 
 // Writes general[link] and the link's section (link 1 uplink, any other value downlink) and the tab page line
 // (0 general, 1 link, 2 system settings). Returns 0; 3 for another tab code (the file is then written without
-// its tab line); 6 when the file cannot be created or written.
+// its tab line); 6 when the file cannot be created or written, and also, before anything is written, for a value
+// that load_Config would not read back bit for bit: a double that is infinite or NaN, whose "%0.32f" line would
+// overrun the reader's 255-character piece (from about 1e200 on), or whose 32 decimals cannot tell it from its
+// neighbours (nonzero magnitudes below about 1e-16).
 QUIMBEL_EXPORT int32_t save_Config(const char* file, const settings_rec* settings, int16_t link, int16_t tab);
 
 // Reads a file written by save_Config into general[link] and the link's section, field by field in file order,
-// and sets *tab on success only. Returns 0; 3 for a missing field line, a line without ':' or an unknown tab
-// word; 4 for a wrong first line or an empty file; 5 when the file cannot be opened. Fields read before a
-// failing line keep their new values.
+// and sets *tab on success only. Returns 0; 3 for a missing field line, a line without ':', a number beyond the
+// range of a double (that field keeps its value) or an unknown tab word; 4 for a wrong first line or an empty
+// file; 5 when the file cannot be opened. Fields read before a failing line keep their new values.
 QUIMBEL_EXPORT int32_t load_Config(const char* file, settings_rec* settings, int16_t link, int16_t* tab);
 
 // Writes the common settings file. output 1 local PC, 2 remote instrument; addressing 1 IP address, 2 host name;
 // link 0 downlink, 1 uplink. Returns 0; 3 for a code out of range (the lines before it stay written); 6 when
-// the file cannot be created or written.
+// the file cannot be created or written, and also, before anything is written, for a value that
+// load_Common_Config would not give back whole: one whose line would overrun the reader's 255-character piece
+// (more than 243 characters of IP address, 244 of host name or 241 of folder) or that holds a CR or LF.
 QUIMBEL_EXPORT int32_t save_Common_Config(const char* file, const char* host_name, const char* ip_address,
                                           int16_t output, int16_t addressing, int16_t link, const char* folder);
 

@@ -31,6 +31,15 @@ bool match_code(const std::string& value, const char* word1, const char* word2, 
     return true;
 }
 
+// True when the reader gets value back whole from the line key (with its ':') value LF: the line fits one of
+// the reader's pieces, so a value has room for 243 (IP address), 244 (host name) or 241 (folder) characters,
+// and it holds no line end of its own, which would end the line early (CR LF reads as LF).
+bool reads_back(const char* key, const char* value) {
+    if (value == nullptr) return true;  // written as an empty value
+    const size_t length = std::strlen(value);
+    return std::strlen(key) + length + 1 <= line_piece_chars && std::strpbrk(value, "\r\n") == nullptr;
+}
+
 }  // namespace
 }  // namespace files
 
@@ -39,6 +48,12 @@ extern "C" QUIMBEL_EXPORT int32_t save_Common_Config(const char* file, const cha
                                                      int16_t link, const char* folder) {
     using namespace files;
     try {
+        // A value that would not come back as it is refuses the whole file before anything is opened, so an old
+        // file stays as it was.
+        if (!reads_back("IP Address:", ip_address) || !reads_back("Host Name:", host_name) ||
+            !reads_back("CURRENT_PATH:", folder)) {
+            return settings::result_cannot_create;
+        }
         output_file out(file);
         if (!out.is_open()) return settings::result_cannot_create;
         std::string text = common_magic;
@@ -49,6 +64,7 @@ extern "C" QUIMBEL_EXPORT int32_t save_Common_Config(const char* file, const cha
         text += '\n';
         // A code out of range ends the file after the lines before it.
         const auto finish = [&](int32_t result) {
+            if (!out.make_room(text.size())) return settings::result_cannot_create;
             out.write(text);
             return out.commit() ? result : settings::result_cannot_create;
         };

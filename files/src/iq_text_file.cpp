@@ -66,6 +66,15 @@ void write_parallel(output_file& out, const iq_pair* samples, int32_t count, uns
     }
 }
 
+// The text's size in bytes, found by formatting every line: a line's length depends on its signs, and on
+// infinities and NaNs.
+uint64_t iq_text_size(const iq_pair* samples, int32_t count) {
+    char line[max_iq_line_chars];
+    uint64_t size = 0;
+    for (int32_t n = 0; n < count; ++n) size += static_cast<uint64_t>(format_iq_line(samples[n], line) - line);
+    return size;
+}
+
 }  // namespace
 
 char* format_iq_line(const iq_pair& pair, char* out) {
@@ -99,6 +108,8 @@ extern "C" QUIMBEL_EXPORT int32_t save_ASCII_data_file(const char* file, const i
         if (count > 0 && samples == nullptr) return settings::result_cannot_create;
         output_file out(file);
         if (!out.is_open()) return settings::result_cannot_create;
+        // Sizing the text costs a formatting pass, paid only where the space must be set aside.
+        if (out.in_place() && !out.make_room(iq_text_size(samples, count))) return settings::result_cannot_create;
         write_iq_text(out, samples, count, text_threads());
         return out.commit() ? settings::result_success : settings::result_cannot_create;
     } catch (...) {

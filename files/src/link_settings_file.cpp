@@ -1,6 +1,8 @@
 // The link settings files (*.ucf uplink, *.dcf downlink): a magic line, then one "key:value" line per field of
 // the link's general record and section in a fixed order, then the active tab page. Lines end in LF; the reader
 // goes by position, not by key.
+#include <bit>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -117,12 +119,36 @@ void append_value(std::string& text, const field_line& line) {
     }
 }
 
-void store_value(const field_line& line, const std::string& text) {
+// The field's line as the writer writes it: "key:value" and LF.
+std::string field_text(const field_line& line) {
+    std::string text = line.key;
+    text += ':';
+    append_value(text, line);
+    text += '\n';
+    return text;
+}
+
+// False, with the field untouched, for a number beyond the range of a double.
+bool store_value(const field_line& line, const std::string& text) {
     switch (line.kind) {
-    case field_line::real: *static_cast<double*>(line.field) = parse_double(text); break;
+    case field_line::real: return parse_double(text, *static_cast<double*>(line.field));
     case field_line::int16: *static_cast<int16_t*>(line.field) = parse_int16(text); break;
     case field_line::int32: *static_cast<int32_t*>(line.field) = parse_int32(text); break;
     }
+    return true;
+}
+
+// True when the reader gets the field back exactly from its line: the line fits one of the reader's pieces,
+// and a double's text converts back to the same double. An infinity or NaN (written as "inf" or "nan", which
+// read as 0), a magnitude whose fixed form overruns the piece (about 1e200 and beyond) and a value that 32
+// decimals cannot tell from its neighbours (below about 1e-16) do not. "%d" of an integer field always does.
+bool reads_back(const field_line& line, const std::string& text) {
+    if (text.size() > line_piece_chars) return false;
+    if (line.kind != field_line::real) return true;
+    std::string value;
+    double back = 0.0;
+    return text_after_colon(text, value) && parse_double(value, back) &&
+           std::bit_cast<uint64_t>(back) == std::bit_cast<uint64_t>(*static_cast<const double*>(line.field));
 }
 
 }  // namespace
@@ -133,16 +159,14 @@ extern "C" QUIMBEL_EXPORT int32_t save_Config(const char* file, const settings_r
     using namespace files;
     try {
         if (settings == nullptr) return settings::result_cannot_create;
-        output_file out(file);
-        if (!out.is_open()) return settings::result_cannot_create;
         std::string text = link == 1 ? uplink_magic : downlink_magic;
         text += '\n';
-        // The writer only reads through the field pointers.
+        // The writer only reads through the field pointers. A value that would not come back as it is refuses
+        // the whole file before anything is opened, so an old file stays as it was.
         for (const field_line& line : link_fields(const_cast<settings_rec&>(*settings), link)) {
-            text += line.key;
-            text += ':';
-            append_value(text, line);
-            text += '\n';
+            const std::string line_text = field_text(line);
+            if (!reads_back(line, line_text)) return settings::result_cannot_create;
+            text += line_text;
         }
         const bool tab_known = tab >= 0 && tab <= 2;
         if (tab_known) {
@@ -150,6 +174,8 @@ extern "C" QUIMBEL_EXPORT int32_t save_Config(const char* file, const settings_r
             text += tab_words[tab];
             text += '\n';
         }
+        output_file out(file);
+        if (!out.is_open() || !out.make_room(text.size())) return settings::result_cannot_create;
         out.write(text);
         if (!out.commit()) return settings::result_cannot_create;
         return tab_known ? settings::result_success : settings::result_invalid_data;
@@ -173,8 +199,9 @@ extern "C" QUIMBEL_EXPORT int32_t load_Config(const char* file, settings_rec* se
 
         std::string text;
         for (const field_line& line : link_fields(*settings, link)) {
-            if (!in.next(piece) || !text_after_colon(piece, text)) return settings::result_invalid_data;
-            store_value(line, text);
+            if (!in.next(piece) || !text_after_colon(piece, text) || !store_value(line, text)) {
+                return settings::result_invalid_data;
+            }
         }
         int16_t page = 0;
         if (in.next(piece) && line_value(piece, text)) {

@@ -2,20 +2,25 @@
 #include "settings_text.h"
 
 #include <clocale>
+#include <cmath>
 #include <cstdlib>
+#include <fcntl.h>
 #include <locale.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace files {
 
 line_reader::line_reader(const char* path) {
     if (path == nullptr) return;
-    file_ = std::fopen(path, "rb");
-    if (file_ == nullptr) return;
+    // O_NONBLOCK keeps the open of a pipe from waiting for a writer; it is cleared once the input is known to
+    // be a regular file.
+    const int fd = ::open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return;
     struct stat st{};
-    if (fstat(fileno(file_), &st) != 0 || S_ISDIR(st.st_mode)) {
-        std::fclose(file_);
-        file_ = nullptr;
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || ::fcntl(fd, F_SETFL, 0) != 0 ||
+        (file_ = ::fdopen(fd, "rb")) == nullptr) {
+        ::close(fd);
     }
 }
 
@@ -59,7 +64,7 @@ bool line_value(const std::string& piece, std::string& value) {
     return true;
 }
 
-double parse_double(const std::string& text) {
+bool parse_double(const std::string& text, double& value) {
     // The longest leading decimal number: blanks, a sign, digits with at most one point (one digit at least),
     // then an exponent only when it has digits. strtod alone would also take hexadecimal, infinity and NaN.
     const auto is_digit = [&](size_t k) { return k < text.size() && text[k] >= '0' && text[k] <= '9'; };
@@ -72,7 +77,10 @@ double parse_double(const std::string& text) {
     if (i < text.size() && text[i] == '.') {
         for (++i; is_digit(i); ++i) ++digits;
     }
-    if (digits == 0) return 0.0;
+    if (digits == 0) {
+        value = 0.0;
+        return true;
+    }
     if (i < text.size() && (text[i] == 'e' || text[i] == 'E')) {
         size_t k = i + 1;
         if (k < text.size() && (text[k] == '+' || text[k] == '-')) ++k;
@@ -84,8 +92,12 @@ double parse_double(const std::string& text) {
     const std::string number = text.substr(start, i - start);
     // Conversions must not follow the program's locale: the window toolkit sets it from the environment.
     static const locale_t c_locale = newlocale(LC_ALL_MASK, "C", nullptr);
-    if (c_locale == static_cast<locale_t>(0)) return std::strtod(number.c_str(), nullptr);
-    return strtod_l(number.c_str(), nullptr, c_locale);
+    const double v = c_locale == static_cast<locale_t>(0) ? std::strtod(number.c_str(), nullptr)
+                                                          : strtod_l(number.c_str(), nullptr, c_locale);
+    // The text holds digits only, so an infinite result is an overflow.
+    if (std::isinf(v)) return false;
+    value = v;
+    return true;
 }
 
 int32_t parse_int32(const std::string& text) {

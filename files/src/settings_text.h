@@ -13,7 +13,8 @@ constexpr size_t line_piece_chars = 255;
 
 class line_reader {
 public:
-    // Opens path for reading; a folder counts as a file that cannot be opened.
+    // Opens path for reading. Anything but a regular file (a folder, a pipe, a device) counts as a file that
+    // cannot be opened; a pipe without a writer is refused at once, not waited for.
     explicit line_reader(const char* path);
     line_reader(const line_reader&) = delete;
     line_reader& operator=(const line_reader&) = delete;
@@ -37,9 +38,11 @@ bool line_value(const std::string& piece, std::string& value);
 // The text after the first ':'; false when there is none.
 bool text_after_colon(const std::string& piece, std::string& text);
 
-// Decimal conversion of the longest leading decimal number after leading blanks, in the C locale; 0.0 for
-// none (hexadecimal, infinity and NaN texts are no decimal numbers).
-double parse_double(const std::string& text);
+// Decimal conversion of the longest leading decimal number after leading blanks, in the C locale, into value;
+// 0.0 for none (hexadecimal, infinity and NaN texts are no decimal numbers). False, with value untouched, for
+// a number beyond the range of a double (1e400): no double holds it. One too small for a double (1e-400)
+// gives the nearest, 0.0 or a subnormal.
+bool parse_double(const std::string& text, double& value);
 
 // Decimal integer: leading blanks, an optional sign, then digits up to the first non-digit; 0 for none. Values
 // beyond the 32-bit range saturate at its bounds.

@@ -133,9 +133,15 @@ extern "C" QUIMBEL_EXPORT int32_t save_AWG_data_file(
         if (!out.is_open()) return settings::result_cannot_create;
 
         const int64_t data_bytes = 8 * (int64_t{count} + padding);
-        out.write(waveform_header(now, crest_i, crest_q, crest_iq, sampling_freq_hz, data_bytes,
-                                  {marker1_mode, marker1_start, marker1_width, marker1_rest, marker1_polarity},
-                                  {marker2_mode, marker2_start, marker2_width, marker2_rest, marker2_polarity}));
+        const std::string header =
+            waveform_header(now, crest_i, crest_q, crest_iq, sampling_freq_hz, data_bytes,
+                            {marker1_mode, marker1_start, marker1_width, marker1_rest, marker1_polarity},
+                            {marker2_mode, marker2_start, marker2_width, marker2_rest, marker2_polarity});
+        // The header, the data record and the closing "}".
+        if (!out.make_room(header.size() + static_cast<uint64_t>(data_bytes) + 1)) {
+            return settings::result_cannot_create;
+        }
+        out.write(header);
 
         const double peak = waveform_peak(samples, count);
         constexpr int32_t pairs_per_block = 32768;

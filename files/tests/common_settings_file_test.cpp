@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstring>
 #include <string>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "quimbel.h"
 #include "test_folder.h"
@@ -154,21 +156,79 @@ TEST(CommonSettingsFile, FileLevelFailures) {
     }
     EXPECT_EQ(load(dir.file("missing.cmn")).result, 5);
     EXPECT_EQ(load(dir.path()).result, 5);
+    // Neither a pipe nor a device is a settings file: refused at once, never waited on.
+    ASSERT_EQ(mkfifo(dir.file("pipe").c_str(), 0666), 0);
+    for (const std::string& input : {dir.file("pipe"), std::string("/dev/null"), std::string("/dev/zero")}) {
+        SCOPED_TRACE(input);
+        EXPECT_EXIT(
+            {
+                alarm(10);
+                _exit(load(input).result);
+            },
+            testing::ExitedWithCode(5), "");
+    }
 }
 
 TEST(CommonSettingsFile, LongFolderLineIsCutToItsFirstPiece) {
+    // Lines longer than the reader's 255-character pieces, made by hand: the writer refuses to write them.
     test_folder dir;
     const std::string folder(300, 'x');
-    ASSERT_EQ(save_Common_Config(dir.file("l.cmn").c_str(), "h", "i", 1, 1, 0, (folder + "/end").c_str()), 0);
-    const common_out o = load(dir.file("l.cmn"));
+    const std::string head = std::string(magic) + "IP Address:i\n";
+    const std::string tail = "Output:Local PC\nIP_HOSTNAME:IP\nACTIVE_LINK:DOWNLINK\n";
+    const common_out o = load_text(dir, head + "Host Name:h\n" + tail + "CURRENT_PATH:" + folder + "/end\n");
     EXPECT_EQ(o.result, 0);
     EXPECT_EQ(std::string(o.folder), folder.substr(0, 241));
 
     // A long host-name line pushes its rest into the following position, which then fails as the output word.
-    ASSERT_EQ(save_Common_Config(dir.file("h.cmn").c_str(), folder.c_str(), "i", 1, 1, 0, "f"), 0);
-    const common_out h = load(dir.file("h.cmn"));
+    const common_out h = load_text(dir, head + "Host Name:" + folder + "\n" + tail + "CURRENT_PATH:f\n");
     EXPECT_EQ(h.result, 3);
     EXPECT_EQ(std::string(h.host), folder.substr(0, 255 - 10 - 1));
+}
+
+TEST(CommonSettingsFile, WriterRefusesWhatItsReaderWouldNotGiveBack) {
+    // A line, LF included, fits the reader's 255-character piece: 243 characters for the IP address, 244 for
+    // the host name, 241 for the folder. A value that would not come back whole refuses the file with 6 and
+    // leaves the old one as it was.
+    struct row { const char* name; std::string ip, host, folder; int32_t result; };
+    const std::string dns_name = std::string(63, 'a') + "." + std::string(63, 'b') + "." + std::string(63, 'c') + "." +
+                                 std::string(61, 'd');  // 253 characters, the longest DNS name
+    const row rows[] = {
+        {"longest IP address text", std::string(243, '1'), "h", "f", 0},
+        {"longest host name", "i", std::string(244, 'h'), "f", 0},
+        {"longest folder", "i", "h", "/" + std::string(240, 'f'), 0},
+        {"empty values", "", "", "", 0},
+        {"IP address text one longer", std::string(244, '1'), "h", "f", 6},
+        {"host name one longer", "i", std::string(245, 'h'), "f", 6},
+        {"longest DNS name", "i", dns_name, "f", 6},
+        {"folder one longer", "i", "h", "/" + std::string(241, 'f'), 6},
+        {"folder of 300 characters", "i", "h", std::string(300, 'f'), 6},
+        {"host name with a line end", "i", "in\nstrument", "f", 6},
+        {"folder ending in CR", "i", "h", "/data\r", 6},
+        {"IP address text with a CR", "10.0\r.0.1", "h", "f", 6},
+    };
+    test_folder dir;
+    const std::string path = dir.file("default.cmn");
+    const std::string old_file = std::string(magic) + "IP Address:1.2.3.4\nHost Name:old\n";
+    for (const row& r : rows) {
+        SCOPED_TRACE(r.name);
+        write_file(path, old_file);
+        ASSERT_EQ(save_Common_Config(path.c_str(), r.host.c_str(), r.ip.c_str(), 2, 2, 1, r.folder.c_str()), r.result);
+        if (r.result != 0) {
+            EXPECT_EQ(read_file(path), old_file);
+            continue;
+        }
+        const std::string first = read_file(path);
+        const common_out o = load(path);
+        ASSERT_EQ(o.result, 0);
+        EXPECT_EQ(o.ip, r.ip);
+        EXPECT_EQ(o.host, r.host);
+        EXPECT_EQ(o.folder, r.folder);
+        EXPECT_EQ(o.link, 1);
+        // What was read saves to the same bytes.
+        ASSERT_EQ(save_Common_Config(path.c_str(), o.host, o.ip, o.output, o.addressing, o.link, o.folder), 0);
+        EXPECT_EQ(read_file(path), first);
+    }
+    EXPECT_EQ(dir.names(), std::vector<std::string>{"default.cmn"});
 }
 
 }  // namespace

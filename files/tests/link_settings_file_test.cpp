@@ -1,8 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <clocale>
+#include <cstdlib>
 #include <cstring>
+#include <limits>
+#include <memory>
 #include <string>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <vector>
 
 #include "quimbel.h"
@@ -238,6 +243,17 @@ TEST(LinkSettingsFile, ReaderResults) {
     settings_rec rec{};
     int16_t page = -7;
     EXPECT_EQ(load_Config(dir.path().c_str(), &rec, 1, &page), 5);  // a folder
+    // Neither a pipe nor a device is a settings file: refused at once, never waited on.
+    ASSERT_EQ(mkfifo(dir.file("pipe").c_str(), 0666), 0);
+    for (const std::string& input : {dir.file("pipe"), std::string("/dev/null"), std::string("/dev/zero")}) {
+        SCOPED_TRACE(input);
+        EXPECT_EXIT(
+            {
+                alarm(10);
+                _exit(load_Config(input.c_str(), &rec, 1, &page));
+            },
+            testing::ExitedWithCode(5), "");
+    }
 }
 
 TEST(LinkSettingsFile, FailuresKeepWhatWasReadAndNothingAfter) {
@@ -287,6 +303,163 @@ TEST(LinkSettingsFile, NumbersIgnoreTheProgramsLocale) {
     ASSERT_EQ(read, 0);
     EXPECT_EQ(split_lines(read_file(dir.file("u.ucf")))[33], "channel[0]_power:-3.50000000000000000000000000000000");
     EXPECT_TRUE(same_link(s, loaded, 1));
+}
+
+// Pointers to every field of one link that its file holds, by kind.
+struct link_fields {
+    std::vector<double*> reals;
+    std::vector<int16_t*> int16s;
+    std::vector<int32_t*> int32s;
+};
+
+link_fields fields_of(settings_rec& s, int link) {
+    link_fields f;
+    link_general_rec& g = s.general[link];
+    f.reals = {&g.freq_error, &g.if_conversion};
+    f.int16s = {&g.filter_type, &g.filter_len, &g.over_sample, &g.signal_length, &g.iq_inverse,
+                &g.freq_offset_type, &g.marker1_sw, &g.marker2_sw};
+    f.int32s = {&g.marker1_st, &g.marker1_hi, &g.marker2_st, &g.marker2_hi};
+    const auto section = [&](auto& sec) {
+        f.reals.push_back(&sec.sample_rate);
+        f.int32s.push_back(&sec.scrambling_no);
+        f.int32s.push_back(&sec.data_num);
+        f.int16s.push_back(&sec.total_multiples);
+        for (auto& i : sec.channel_index) f.int16s.push_back(&i);
+        for (auto& t : sec.channel_type) {
+            f.int16s.push_back(&t.state);
+            f.int16s.push_back(&t.multiples);
+        }
+        for (auto& c : sec.channel) {
+            f.reals.push_back(&c.power);
+            f.int32s.push_back(&c.seed);
+        }
+    };
+    if (link == 1) {
+        section(s.uplink);
+        for (ul_channel_setting& c : s.uplink.channel) {
+            for (int16_t* x : {&c.type, &c.rate, &c.no, &c.iq, &c.data, &c.stat}) f.int16s.push_back(x);
+        }
+    } else {
+        section(s.downlink);
+        for (dl_channel_setting& c : s.downlink.channel) {
+            for (int16_t* x : {&c.type, &c.rate, &c.no, &c.timing, &c.data, &c.mod, &c.orth, &c.stat}) {
+                f.int16s.push_back(x);
+            }
+        }
+    }
+    return f;
+}
+
+TEST(LinkSettingsFile, EdgeValuesComeBackExactlyOrAreRefused) {
+    // Every field of the link at once. A value comes back bit for bit (save -> load -> save gives the same
+    // bytes), or the writer refuses the file with 6 and leaves the old one: a line must fit the reader's
+    // 255-character piece ("channel[152]_power:" leaves 235 characters for the number) and its 32 decimals must
+    // tell the double from its neighbours.
+    constexpr double inf = std::numeric_limits<double>::infinity();
+    struct row { const char* name; double real; int16_t int16; int32_t int32; int32_t result; };
+    const row rows[] = {
+        {"largest integers", 0.1, INT16_MAX, INT32_MAX, 0},
+        {"smallest integers, negative zero", -0.0, INT16_MIN, INT32_MIN, 0},
+        {"largest double whose line fits", 1e201, -1, -1, 0},
+        {"most negative double whose line fits", -1e200, 1, 1, 0},
+        {"17 digits within the 32 decimals", -1.2345678901234567e-15, 0, 0, 0},
+        {"line over the piece", 1e250, 0, 0, 6},
+        {"largest double", std::numeric_limits<double>::max(), 0, 0, 6},
+        {"most negative double", std::numeric_limits<double>::lowest(), 0, 0, 6},
+        {"infinity", inf, 0, 0, 6},
+        {"minus infinity", -inf, 0, 0, 6},
+        {"NaN", std::numeric_limits<double>::quiet_NaN(), 0, 0, 6},
+        {"digits below the 32nd decimal", 1.2345678901234567e-20, 0, 0, 6},
+        {"smallest normal double", std::numeric_limits<double>::min(), 0, 0, 6},
+        {"smallest subnormal double", -std::numeric_limits<double>::denorm_min(), 0, 0, 6},
+    };
+    test_folder dir;
+    const std::string path = dir.file("s.cfg");
+    for (const row& r : rows) {
+        for (int16_t link : {int16_t{0}, int16_t{1}}) {
+            SCOPED_TRACE(testing::Message() << r.name << ", link " << link);
+            settings_rec s = distinct_settings();
+            link_fields f = fields_of(s, link);
+            for (double* x : f.reals) *x = r.real;
+            for (int16_t* x : f.int16s) *x = r.int16;
+            for (int32_t* x : f.int32s) *x = r.int32;
+            write_file(path, "the user's old file");
+            ASSERT_EQ(save_Config(path.c_str(), &s, link, 2), r.result);
+            if (r.result != 0) {
+                EXPECT_EQ(read_file(path), "the user's old file");
+                continue;
+            }
+            const std::string first = read_file(path);
+            settings_rec loaded{};
+            int16_t page = -1;
+            ASSERT_EQ(load_Config(path.c_str(), &loaded, link, &page), 0);
+            EXPECT_TRUE(same_link(s, loaded, link));  // bit for bit: the sign of a zero too
+            ASSERT_EQ(save_Config(path.c_str(), &loaded, link, page), 0);
+            EXPECT_EQ(read_file(path), first);
+        }
+    }
+    EXPECT_EQ(dir.names(), std::vector<std::string>{"s.cfg"});
+}
+
+TEST(LinkSettingsFile, EveryDoubleFieldIsCheckedBeforeWriting) {
+    const double bad[] = {std::numeric_limits<double>::infinity(), std::numeric_limits<double>::quiet_NaN(), 1e250,
+                          1e-300};
+    test_folder dir;
+    const std::string path = dir.file("s.cfg");
+    for (int16_t link : {int16_t{0}, int16_t{1}}) {
+        const size_t count = fields_of(*std::make_unique<settings_rec>(), link).reals.size();
+        EXPECT_EQ(count, link == 1 ? 11u : 156u);
+        for (size_t k = 0; k < count; ++k) {
+            settings_rec s = distinct_settings();
+            *fields_of(s, link).reals[k] = bad[k % std::size(bad)];
+            write_file(path, "old");
+            EXPECT_EQ(save_Config(path.c_str(), &s, link, 0), 6) << "link " << link << ", double field " << k;
+        }
+        EXPECT_EQ(read_file(path), "old");
+    }
+}
+
+TEST(LinkSettingsFile, NumberBeyondADoubleIsBadData) {
+    // The text on the sample_rate line; the lines before it are the saved ones.
+    constexpr double untouched = 12345.0;
+    struct row { const char* name; std::string text; int32_t result; double stored; int32_t saved; };
+    const row rows[] = {
+        {"overflow", "1e400", 3, untouched, 0},
+        {"negative overflow", "-1e400", 3, untouched, 0},
+        {"just beyond the largest double", "1.8e308", 3, untouched, 0},
+        {"240 digits", std::string(240, '9'), 0, std::strtod(std::string(240, '9').c_str(), nullptr), 6},
+        {"largest double", "1.7976931348623157e308", 0, std::numeric_limits<double>::max(), 6},
+        {"underflow to zero", "1e-400", 0, 0.0, 0},
+        {"subnormal", "4.9e-324", 0, std::numeric_limits<double>::denorm_min(), 6},
+        {"ordinary", "96e6", 0, 96e6, 0},
+    };
+    test_folder dir;
+    const settings_rec s = distinct_settings();
+    ASSERT_EQ(save_Config(dir.file("u.ucf").c_str(), &s, 1, 1), 0);
+    const auto lines = split_lines(read_file(dir.file("u.ucf")));
+    for (const row& r : rows) {
+        SCOPED_TRACE(r.name);
+        std::string text;
+        for (size_t n = 0; n < lines.size(); ++n) text += (n == 15 ? "sample_rate:" + r.text : lines[n]) + "\n";
+        settings_rec before{};
+        before.uplink.sample_rate = untouched;
+        const load_outcome o = load_text(dir, text, 1, before);
+        EXPECT_EQ(o.result, r.result);
+        EXPECT_EQ(o.rec.uplink.sample_rate, r.stored);
+        EXPECT_EQ(o.rec.general[1].marker2_hi, s.general[1].marker2_hi);  // the line before it
+        EXPECT_EQ(o.rec.uplink.scrambling_no, r.result == 0 ? s.uplink.scrambling_no : 0);  // the line after it
+        if (r.result != 0) continue;
+        // save -> load -> save: what was read is written again only when it reads back the same.
+        write_file(dir.file("again.ucf"), "old");
+        ASSERT_EQ(save_Config(dir.file("again.ucf").c_str(), &o.rec, 1, 1), r.saved);
+        if (r.saved != 0) {
+            EXPECT_EQ(read_file(dir.file("again.ucf")), "old");
+            continue;
+        }
+        const load_outcome again = load_text(dir, read_file(dir.file("again.ucf")), 1, settings_rec{});
+        EXPECT_EQ(again.result, 0);
+        EXPECT_TRUE(same_link(again.rec, o.rec, 1));
+    }
 }
 
 }  // namespace

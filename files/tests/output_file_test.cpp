@@ -1,9 +1,14 @@
 // Failure behaviour shared by the four writers: nothing half-written ever replaces the user's file.
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <climits>
 #include <csignal>
+#include <cstring>
 #include <functional>
+#include <set>
 #include <string>
+#include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/types.h>
@@ -189,6 +194,267 @@ TEST(OutputFile, WritesThroughASymbolicLink) {
     EXPECT_TRUE(S_ISLNK(st.st_mode));
     EXPECT_EQ(read_file(dir.file("real")), "5.00000000000000E-001, -2.50000000000000E-001\r\n");
     EXPECT_EQ(dir.names().size(), 2u);
+}
+
+// The entries of a folder, in any order.
+std::set<std::string> entries(const std::string& folder) {
+    const std::vector<std::string> names = files_test::folder_names(folder);
+    return {names.begin(), names.end()};
+}
+
+// A writer's output with the waveform file's DATE record taken out, so that two writes can be compared.
+std::string without_date(std::string text) {
+    const size_t date = text.find("{DATE:");
+    if (date != std::string::npos) text.erase(date, text.find('\n', date) - date);
+    return text;
+}
+
+// Runs check in a child process, as an ordinary user when the tests run as root, whom permissions do not bind.
+bool as_ordinary_user(const std::function<bool()>& check) {
+    const pid_t child = fork();
+    if (child == 0) {
+        if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(99);
+        _exit(check() ? 0 : 1);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+TEST(OutputFile, AnyLegalPathWorksThroughTheTemporaryFile) {
+    // Paths of PATH_MAX - 1 bytes, the longest the system takes, ending in the shortest and the longest name.
+    for (size_t name_length : {size_t{1}, size_t{NAME_MAX}}) {
+        SCOPED_TRACE(testing::Message() << "last name of " << name_length << " characters");
+        test_folder dir;
+        std::string folder = dir.path();
+        while (folder.size() + 1 + name_length < PATH_MAX - 1) {
+            const size_t room = PATH_MAX - 1 - folder.size() - 1 - name_length;  // for "/" and a folder name
+            folder += "/" + std::string(room - 1 <= 200 ? room - 1 : 150, 'd');
+            ASSERT_EQ(mkdir(folder.c_str(), 0700), 0) << std::strerror(errno);
+        }
+        const std::string target = folder + "/" + std::string(name_length, 'w');
+        const std::string twin = folder + "/t";
+        ASSERT_EQ(target.size(), size_t{PATH_MAX - 1});
+        for (const writer& w : all_writers()) {
+            SCOPED_TRACE(w.name);
+            unlink(target.c_str());
+            ASSERT_EQ(w.write(target.c_str()), 0);
+            const std::string fresh = without_date(read_file(target));
+            EXPECT_FALSE(fresh.empty());
+            // An existing file is replaced, not written in place: a second name of the old file keeps its bytes.
+            write_file(target, "the user's old file");
+            unlink(twin.c_str());
+            ASSERT_EQ(link(target.c_str(), twin.c_str()), 0) << std::strerror(errno);
+            EXPECT_EQ(w.write(target.c_str()), 0);
+            EXPECT_EQ(without_date(read_file(target)), fresh);
+            EXPECT_EQ(read_file(twin), "the user's old file");
+            EXPECT_EQ(entries(folder).size(), 2u);  // no temporary file left behind
+        }
+    }
+}
+
+TEST(OutputFile, WritesThroughLinksToTheFileTheyNameAndRefusesLoops) {
+    // Link texts starting with '@' are made absolute in the test's folder.
+    struct row {
+        const char* name;
+        std::vector<std::pair<std::string, std::string>> links;  // where, text
+        const char* target;
+        int32_t result;
+        const char* written;  // the file that receives the data
+    };
+    const row rows[] = {
+        {"dangling link", {{"link", "made"}}, "link", 0, "made"},
+        {"dangling absolute link", {{"link", "@made"}}, "link", 0, "made"},
+        {"chain ending at a missing file", {{"a", "b"}, {"b", "sub/made"}}, "a", 0, "sub/made"},
+        {"relative text read from the link's own folder", {{"sub/link", "../made"}}, "sub/link", 0, "made"},
+        {"link to an existing file", {{"sub/link", "../real"}}, "sub/link", 0, "real"},
+        {"loop of two links", {{"a", "b"}, {"b", "a"}}, "a", 6, nullptr},
+        {"link to itself", {{"a", "a"}}, "a", 6, nullptr},
+        {"link to a folder", {{"a", "sub"}}, "a", 6, nullptr},
+        {"link into a missing folder", {{"a", "missing/made"}}, "a", 6, nullptr},
+    };
+    for (const row& r : rows) {
+        for (const writer& w : all_writers()) {
+            SCOPED_TRACE(std::string(r.name) + ", " + w.name);
+            test_folder dir;
+            ASSERT_EQ(mkdir(dir.file("sub").c_str(), 0700), 0);
+            write_file(dir.file("real"), "the user's old file");
+            const auto link_text = [&](const std::string& text) {
+                return text[0] == '@' ? dir.file(text.substr(1)) : text;
+            };
+            for (const auto& [where, text] : r.links) {
+                ASSERT_EQ(symlink(link_text(text).c_str(), dir.file(where).c_str()), 0);
+            }
+            const std::set<std::string> before = entries(dir.path());
+            EXPECT_EQ(w.write(dir.file(r.target).c_str()), r.result);
+            for (const auto& [where, text] : r.links) {  // every link is still the same link
+                char now[PATH_MAX] = {};
+                EXPECT_GT(readlink(dir.file(where).c_str(), now, sizeof now - 1), 0) << where;
+                EXPECT_EQ(now, link_text(text));
+            }
+            if (r.written != nullptr) {
+                struct stat st{};
+                ASSERT_EQ(lstat(dir.file(r.written).c_str(), &st), 0);
+                EXPECT_TRUE(S_ISREG(st.st_mode));
+                EXPECT_GT(st.st_size, 40);
+            } else {
+                EXPECT_EQ(entries(dir.path()), before);
+                EXPECT_EQ(entries(dir.file("sub")), std::set<std::string>{});
+            }
+            if (std::string(r.written != nullptr ? r.written : "") != "real") {
+                EXPECT_EQ(read_file(dir.file("real")), "the user's old file");
+            }
+        }
+    }
+}
+
+TEST(OutputFile, PipesAndDevicesAreRefusedWithoutWaiting) {
+    test_folder dir;
+    ASSERT_EQ(mkfifo(dir.file("pipe").c_str(), 0666), 0);
+    ASSERT_EQ(symlink("pipe", dir.file("link to pipe").c_str()), 0);
+    for (const std::string& target : {dir.file("pipe"), dir.file("link to pipe"), std::string("/dev/null")}) {
+        for (const writer& w : all_writers()) {
+            SCOPED_TRACE(target + ", " + w.name);
+            // Opening a pipe for writing waits for a reader; the alarm ends a writer that does.
+            EXPECT_EXIT(
+                {
+                    alarm(10);
+                    _exit(w.write(target.c_str()));
+                },
+                testing::ExitedWithCode(6), "");
+        }
+    }
+    struct stat st{};
+    ASSERT_EQ(lstat(dir.file("pipe").c_str(), &st), 0);
+    EXPECT_TRUE(S_ISFIFO(st.st_mode));
+    EXPECT_EQ(dir.names().size(), 2u);
+}
+
+TEST(OutputFile, InPlaceOverwriteSetsItsSpaceAsideFirst) {
+    // A writable file in a folder that takes no new file is written in place. A file-size limit between the
+    // old file's size and the new one's stands for a disk that fills up on the way.
+    test_folder dir;
+    chmod(dir.path().c_str(), 0777);
+    mkdir(dir.file("ro").c_str(), 0755);
+    mkdir(dir.file("rw").c_str(), 0777);
+    const std::string target = dir.file("ro/out");
+    write_file(target, "");
+    chmod(target.c_str(), 0666);
+    chmod(dir.file("ro").c_str(), 0555);
+    struct row { const char* name; std::string old_file; rlim_t limit; int32_t result; };
+    const row rows[] = {
+        {"old file longer than the new one", std::string(4'000'000, 'o'), RLIM_INFINITY, 0},
+        {"no room for the new file", "the user's old file", 200, 6},
+    };
+    for (const row& r : rows) {
+        for (const writer& w : all_writers()) {
+            SCOPED_TRACE(std::string(r.name) + ", " + w.name);
+            const std::string expected = dir.file("rw/expected");
+            ASSERT_EQ(w.write(expected.c_str()), 0);
+            write_file(target, r.old_file);
+            EXPECT_TRUE(as_ordinary_user([&] {
+                std::signal(SIGXFSZ, SIG_IGN);
+                const rlimit limit{r.limit, r.limit};
+                if (setrlimit(RLIMIT_FSIZE, &limit) != 0) return false;
+                return w.write(target.c_str()) == r.result;
+            }));
+            EXPECT_EQ(read_file(target).size(), r.result == 0 ? read_file(expected).size() : r.old_file.size());
+            EXPECT_TRUE(without_date(read_file(target)) ==
+                        (r.result == 0 ? without_date(read_file(expected)) : r.old_file));
+        }
+    }
+    chmod(dir.file("ro").c_str(), 0755);
+}
+
+// A tmpfs of a few MB mounted on a folder of the test, unmounted on the way out.
+class small_disk {
+public:
+    small_disk(const std::string& folder, const std::string& options) : folder_(folder) {
+        mkdir(folder.c_str(), 0700);
+        mounted_ = mount("tmpfs", folder.c_str(), "tmpfs", 0, options.c_str()) == 0;
+        error_ = errno;
+    }
+    ~small_disk() {
+        if (mounted_) umount2(folder_.c_str(), MNT_DETACH);
+    }
+    small_disk(const small_disk&) = delete;
+    small_disk& operator=(const small_disk&) = delete;
+    bool mounted() const { return mounted_; }
+    const char* error() const { return std::strerror(error_); }
+
+private:
+    std::string folder_;
+    bool mounted_ = false;
+    int error_ = 0;
+};
+
+TEST(OutputFile, FullDiskKeepsTheOldFile) {
+    // On a full tmpfs with inodes to spare the new file goes to a temporary file; with every inode taken (the
+    // root, the target and the filler) no temporary file can be made, and the target is written in place.
+    struct row { const char* name; const char* options; };
+    const row rows[] = {
+        {"through a temporary file", "size=8m,nr_inodes=100"},
+        {"in place", "size=8m,nr_inodes=3"},
+    };
+    const size_t page = static_cast<size_t>(sysconf(_SC_PAGESIZE));
+    for (const row& r : rows) {
+        for (const writer& w : all_writers()) {
+            SCOPED_TRACE(std::string(r.name) + ", " + w.name);
+            test_folder dir;
+            const std::string expected = dir.file("expected");
+            ASSERT_EQ(w.write(expected.c_str()), 0);
+            const std::string new_file = without_date(read_file(expected));
+            const small_disk disk(dir.file("disk"), r.options);
+            if (!disk.mounted()) GTEST_SKIP() << "cannot mount a tmpfs here (needs root): " << disk.error();
+            const std::string target = dir.file("disk/out");
+            const std::string filler = dir.file("disk/filler");
+            write_file(target, "the user's old file");
+            write_file(filler, std::string(9 << 20, 'f'));  // stops where the disk is full
+            // In place, a new file that fits the old file's one page needs no new space.
+            const int32_t full = std::string(r.name) == "in place" && new_file.size() <= page ? 0 : 6;
+            EXPECT_EQ(w.write(target.c_str()), full);
+            EXPECT_EQ(without_date(read_file(target)), full == 0 ? new_file : "the user's old file");
+            EXPECT_EQ(entries(dir.file("disk")), (std::set<std::string>{"filler", "out"}));
+            // With room again the same write succeeds.
+            ASSERT_EQ(truncate(filler.c_str(), 0), 0);
+            EXPECT_EQ(w.write(target.c_str()), 0);
+            EXPECT_EQ(without_date(read_file(target)), new_file);
+            EXPECT_EQ(entries(dir.file("disk")), (std::set<std::string>{"filler", "out"}));
+        }
+    }
+}
+
+TEST(OutputFile, WritersOfOneTargetNeverShareATemporaryFile) {
+    // Four processes replace the same file at once, each with a text of its own: every write succeeds, the file
+    // ends as one whole text, and no temporary file is left.
+    test_folder dir;
+    const std::string target = dir.file("default.cmn");
+    std::vector<pid_t> children;
+    for (int p = 0; p < 4; ++p) {
+        const pid_t child = fork();
+        if (child == 0) {
+            const std::string host = "writer-" + std::to_string(p) + std::string(200, 'h');
+            for (int n = 0; n < 25; ++n) {
+                if (save_Common_Config(target.c_str(), host.c_str(), "10.0.0.1", 1, 2, 0, "/w") != 0) _exit(1);
+            }
+            _exit(0);
+        }
+        children.push_back(child);
+    }
+    for (const pid_t child : children) {
+        int status = 0;
+        waitpid(child, &status, 0);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    }
+    const std::string text = read_file(target);
+    bool whole = false;
+    for (int p = 0; p < 4; ++p) {
+        whole = whole || text == "3GPP_TORVEX_Common_Configuration_File\nIP Address:10.0.0.1\nHost Name:writer-" +
+                                     std::to_string(p) + std::string(200, 'h') +
+                                     "\nOutput:Local PC\nIP_HOSTNAME:HOSTNAME\nACTIVE_LINK:DOWNLINK\nCURRENT_PATH:/w\n";
+    }
+    EXPECT_TRUE(whole) << text;
+    EXPECT_EQ(dir.names(), std::vector<std::string>{"default.cmn"});
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <dirent.h>
+#include <ftw.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -14,6 +15,19 @@
 
 namespace files_test {
 
+// Every entry of a folder but . and .., hidden ones included, in the order the folder lists them.
+inline std::vector<std::string> folder_names(const std::string& folder) {
+    std::vector<std::string> result;
+    if (DIR* d = opendir(folder.c_str())) {
+        while (const dirent* e = readdir(d)) {
+            const std::string n = e->d_name;
+            if (n != "." && n != "..") result.push_back(n);
+        }
+        closedir(d);
+    }
+    return result;
+}
+
 class test_folder {
 public:
     test_folder() {
@@ -22,13 +36,10 @@ public:
         EXPECT_NE(made, nullptr);
         path_ = made != nullptr ? made : "/tmp";
     }
+    // Removes the whole tree, links not followed; folders a test made read-only are opened up first.
     ~test_folder() {
-        chmod(path_.c_str(), 0700);
-        for (const std::string& name : names()) {
-            const std::string entry = path_ + "/" + name;
-            if (unlink(entry.c_str()) != 0) rmdir(entry.c_str());  // the tests make only empty folders
-        }
-        rmdir(path_.c_str());
+        nftw(path_.c_str(), open_up, 16, FTW_PHYS);
+        nftw(path_.c_str(), remove_entry, 16, FTW_PHYS | FTW_DEPTH);
     }
     test_folder(const test_folder&) = delete;
     test_folder& operator=(const test_folder&) = delete;
@@ -37,19 +48,22 @@ public:
     std::string file(const std::string& name) const { return path_ + "/" + name; }
 
     // Every entry of the folder but . and .., hidden ones included.
-    std::vector<std::string> names() const {
-        std::vector<std::string> result;
-        if (DIR* d = opendir(path_.c_str())) {
-            while (const dirent* e = readdir(d)) {
-                const std::string n = e->d_name;
-                if (n != "." && n != "..") result.push_back(n);
-            }
-            closedir(d);
-        }
-        return result;
-    }
+    std::vector<std::string> names() const { return folder_names(path_); }
 
 private:
+    static int open_up(const char* path, const struct stat*, int type, FTW*) {
+        if (type == FTW_D || type == FTW_DNR) chmod(path, 0700);
+        return 0;
+    }
+    static int remove_entry(const char* path, const struct stat*, int type, FTW*) {
+        if (type == FTW_DP) {
+            rmdir(path);
+        } else {
+            unlink(path);
+        }
+        return 0;
+    }
+
     std::string path_;
 };
 
