@@ -1,6 +1,8 @@
 // The general settings of each link: signal length, transmit filter, oversampling, I/Q inversion and frequency
 // offset, the page display of a link's stored settings and the sample labels.
 #include <algorithm>
+#include <array>
+#include <utility>
 
 #include "forms/form1.h"
 #include "handlers/link_records.h"
@@ -18,13 +20,16 @@ constexpr int enter_key = 13;
 
 void Form1::Init_General_Controls()
 {
+    // First list choices, list by list, downlink page first; each handler stores the default again.
+    const std::pair<std::array<ui::list_box*, link_count>*, int> first_choices[] = {
+        {&Signal_Length_Combo, 0}, {&Filter_Type_Combo, 1}, {&IQ_Inverse_Combo, 0},
+        {&Marker1_Combo, 0},       {&Marker2_Combo, 0},
+    };
+    for (const auto& [lists, position] : first_choices) {
+        for (ui::list_box* list : *lists) list->set_ListIndex(position);
+    }
     for (int link = 0; link < link_count; ++link) {
         Oversample_UpDown[link]->set_Max(state.max_over_sample);
-        Signal_Length_Combo[link]->set_ListIndex(0);
-        Filter_Type_Combo[link]->set_ListIndex(1);
-        IQ_Inverse_Combo[link]->set_ListIndex(0);
-        Marker1_Combo[link]->set_ListIndex(0);
-        Marker2_Combo[link]->set_ListIndex(0);
         // Marker 2 gets its limits here too, so that the link not shown first has them before it is shown.
         const int32_t samples = std::max<int32_t>(data_num_of(state.settings_rec, link), 0);
         for (ui::spin_button* spin : {Marker1_Start_UpDown[link], Marker1_High_UpDown[link], Marker2_Start_UpDown[link],
@@ -86,9 +91,8 @@ void Form1::Display_Sample_Info()
 
 void Form1::refresh_sample_info(int link)
 {
-    const settings_rec& s = state.settings_rec;
-    const int32_t samples = link == settings::link_uplink ? s.uplink.data_num : s.downlink.data_num;
-    const double rate = link == settings::link_uplink ? s.uplink.sample_rate : s.downlink.sample_rate;
+    const int32_t samples = data_num_of(state.settings_rec, link);
+    const double rate = sample_rate_of_link(state.settings_rec, link);
     for (ui::spin_button* spin : {Marker1_Start_UpDown[link], Marker1_High_UpDown[link], Marker2_Start_UpDown[link],
                                   Marker2_High_UpDown[link]}) {
         spin->set_Max(std::max<int32_t>(samples, 0));
