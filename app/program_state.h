@@ -60,6 +60,11 @@ struct program_state {
     bool quit_flag = false;              // lets the main window close
     int16_t max_over_sample = 50;        // upper bound of over_sample
 
+    // Where the instrument's share is looked for when "Make AWG File" saves into it: the mount table, and the
+    // user's runtime folder, whose gvfs/ holds the desktop's mounts (empty: $XDG_RUNTIME_DIR).
+    std::string mount_table_path = "/proc/self/mounts";
+    std::string runtime_folder;
+
     // Tester mode: true once the access code has been confirmed in the password dialog.
     bool LoginSucceeded = false;
 

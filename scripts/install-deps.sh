@@ -4,7 +4,7 @@
 set -euo pipefail
 packages=(
   build-essential cmake ninja-build pkg-config python3
-  libgtest-dev libgmock-dev googletest libbenchmark-dev
+  libgtest-dev libgmock-dev googletest libbenchmark-dev libssl-dev
   qt6-base-dev qt6-base-dev-tools libgl-dev libglx-dev
   libqt6widgets6 qt6-qpa-plugins xauth xvfb locales
 )

@@ -107,7 +107,10 @@ Form3& Form1::form3()
 
 frmLogin& Form1::login()
 {
-    if (login_ == nullptr) login_ = new frmLogin(this);
+    if (login_ == nullptr) {
+        login_ = new frmLogin(this);
+        connect_login_dialog(*login_);
+    }
     return *login_;
 }
 

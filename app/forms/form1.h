@@ -139,6 +139,8 @@ public:
     ui::option_group IP_address_UL;       // the same on the uplink page
     ui::option_group SaveMode_dl_Option;  // 0 "Save on This Computer", 1 the instrument, on the downlink page
     ui::option_group SaveMode_ul_Option;  // the same on the uplink page
+    std::array<ui::label*, link_count> host_name_info{};   // the host name found for the typed IP address
+    std::array<ui::label*, link_count> ip_address_info{};  // the IP address found for the typed host name
 
     // The other windows, each created at its first use and kept until the main window goes.
     Form2& form2();
@@ -233,9 +235,32 @@ public:
     void Adjust_Total_Power_Click(int index);
 
     // ---- Network settings and output save mode (handlers/network_settings.cpp) ----
-    // The address look-ups; each returns 0 when found, 1 when not.
+    // The address look-ups; each returns 0 when found, 1 when not (also when the name service does not answer
+    // within a few seconds). Both show the busy pointer while they wait.
     int Resolve_Host_Name();
     int Resolve_IP_Address();
+    void Apply_NetConfig_Click(int index);
+    void IP_address_DL_Click(int index);
+    void IP_address_UL_Click(int index);
+    void IP_ADDRESS1_KeyDown(int index, int key, int shift);
+    void IP_ADDRESS2_KeyDown(int index, int key, int shift);
+    void IP_ADDRESS3_KeyDown(int index, int key, int shift);
+    void IP_ADDRESS4_KeyDown(int index, int key, int shift);
+    void IP_ADDRESS1_LostFocus(int index);
+    void IP_ADDRESS2_LostFocus(int index);
+    void IP_ADDRESS3_LostFocus(int index);
+    void IP_ADDRESS4_LostFocus(int index);
+    void Q4920_Host_Name_Change(int index);
+    void SaveMode_dl_Option_Click(int index);
+    void SaveMode_ul_Option_Click(int index);
+
+    // ---- Tester mode (handlers/tester_mode.cpp) ----
+    // Puts the list at "OFF" and clears the login; the control set-up calls it once.
+    void Init_Tester_Mode();
+    void TesterMode_Click();
+    // The password dialog's buttons (frmLogin): OK checks the typed text against the installation's access code.
+    void cmdOK_Click();
+    void cmdCancel_Click();
 
     // ---- Waveform output commands (handlers/make_awg_command.cpp) ----
     void Make_AWG_Command_Click();
@@ -271,6 +296,15 @@ private:
     void store_dl_scrambling_code(int32_t code);
     void store_ul_scrambling_code(int32_t code);
     void connect_papr_window(Form2& window);
+    void connect_network_settings();
+    void connect_tester_mode();
+    void connect_login_dialog(frmLogin& dialog);
+
+    // Network settings: the octet boxes of one page, box k (0 to 3) at [k]; the commit and key rules of box k.
+    std::array<ui::text_box*, 4> octet_boxes(int link) const;
+    void commit_octet_box(int box, int link);
+    void octet_box_key_down(int box, int link, int key, int shift);
+    void enable_address_boxes(bool by_ip_address);
 
     // Output commands: checks, synthesis and the reference count.
     bool run_output_checks(const std::string& title);

@@ -2,6 +2,7 @@
 // A control array's event carries its element index; handlers of single controls ignore it.
 #include "forms/form1.h"
 #include "forms/form2.h"
+#include "forms/frm_login.h"
 
 namespace app {
 
@@ -12,6 +13,8 @@ void Form1::connect_handlers()
     connect_markers();
     connect_scrambling_codes();
     connect_total_power();
+    connect_network_settings();
+    connect_tester_mode();
     // Closing the main window ends the program for now; the exit dialog takes over with start-up and exit.
     connect(Exit, &ui::command_button::Click, this, [this](int) { Unload(); });
 }
@@ -131,6 +134,39 @@ void Form1::connect_total_power()
 void Form1::connect_papr_window(Form2& window)
 {
     connect(window.PAPR_Command, &ui::command_button::Click, this, [this](int) { PAPR_Command_Click(); });
+}
+
+void Form1::connect_network_settings()
+{
+    for (int link = 0; link < link_count; ++link) {
+        connect(IP_ADDRESS1[link], &ui::text_box::KeyDown, this, &Form1::IP_ADDRESS1_KeyDown);
+        connect(IP_ADDRESS2[link], &ui::text_box::KeyDown, this, &Form1::IP_ADDRESS2_KeyDown);
+        connect(IP_ADDRESS3[link], &ui::text_box::KeyDown, this, &Form1::IP_ADDRESS3_KeyDown);
+        connect(IP_ADDRESS4[link], &ui::text_box::KeyDown, this, &Form1::IP_ADDRESS4_KeyDown);
+        connect(IP_ADDRESS1[link], &ui::text_box::LostFocus, this, &Form1::IP_ADDRESS1_LostFocus);
+        connect(IP_ADDRESS2[link], &ui::text_box::LostFocus, this, &Form1::IP_ADDRESS2_LostFocus);
+        connect(IP_ADDRESS3[link], &ui::text_box::LostFocus, this, &Form1::IP_ADDRESS3_LostFocus);
+        connect(IP_ADDRESS4[link], &ui::text_box::LostFocus, this, &Form1::IP_ADDRESS4_LostFocus);
+        connect(Q4920_Host_Name[link], &ui::text_box::Change, this, &Form1::Q4920_Host_Name_Change);
+        connect(Apply_NetConfig[link], &ui::command_button::Click, this, &Form1::Apply_NetConfig_Click);
+    }
+    for (int option = 0; option < 2; ++option) {
+        connect(IP_address_DL[option], &ui::option_button::Click, this, &Form1::IP_address_DL_Click);
+        connect(IP_address_UL[option], &ui::option_button::Click, this, &Form1::IP_address_UL_Click);
+        connect(SaveMode_dl_Option[option], &ui::option_button::Click, this, &Form1::SaveMode_dl_Option_Click);
+        connect(SaveMode_ul_Option[option], &ui::option_button::Click, this, &Form1::SaveMode_ul_Option_Click);
+    }
+}
+
+void Form1::connect_tester_mode()
+{
+    connect(TesterMode, &ui::list_box::Click, this, [this](int) { TesterMode_Click(); });
+}
+
+void Form1::connect_login_dialog(frmLogin& dialog)
+{
+    connect(dialog.cmdOK, &ui::command_button::Click, this, [this](int) { cmdOK_Click(); });
+    connect(dialog.cmdCancel, &ui::command_button::Click, this, [this](int) { cmdCancel_Click(); });
 }
 
 }  // namespace app

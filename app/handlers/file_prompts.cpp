@@ -1,7 +1,17 @@
 // The file prompts and the copy through a temporary file that the commands share.
 #include "handlers/file_prompts.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 #include <filesystem>
+#include <optional>
+#include <random>
+#include <system_error>
 
 #include "logic/file_names.h"
 
@@ -17,6 +27,68 @@ void fill(ui::common_dialog& dialog, const file_prompt& prompt)
     dialog.FilterIndex = prompt.filter_index;
     dialog.Flags = prompt.flags;
     dialog.InitDir = prompt.init_dir;
+}
+
+// Creates a new, empty file named prefix + "." + this process's id + "-" + a random token, and returns its name.
+// The file is created exclusively, so no other program (or copy of this one) holds that name.
+std::optional<std::string> reserve_unique_file(const std::string& prefix)
+{
+    static std::mt19937_64 tokens{std::random_device{}()};
+    for (int attempt = 0; attempt < 16; ++attempt) {
+        char suffix[48];
+        std::snprintf(suffix, sizeof suffix, ".%ld-%016llx", static_cast<long>(::getpid()),
+                      static_cast<unsigned long long>(tokens()));
+        const std::string name = prefix + suffix;
+        const int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+        if (fd >= 0) {
+            ::close(fd);
+            return name;
+        }
+        if (errno != EEXIST) return std::nullopt;
+    }
+    errno = EEXIST;
+    return std::nullopt;
+}
+
+// Syncs the file's data to its storage; false when the file system reports a failure.
+bool sync_file(const std::string& path)
+{
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return false;
+    const bool synced = ::fsync(fd) == 0;
+    return ::close(fd) == 0 && synced;
+}
+
+// Copies from onto target through a new file in target's folder that replaces target only once it holds all of
+// from and is synced. On failure target is unchanged and the new file gone; error says why.
+bool copy_whole(ui::platform& platform, const std::string& from, const std::string& target, std::string& error)
+{
+    const std::string folder = folder_of(target);
+    const std::optional<std::string> staged = reserve_unique_file(folder + "." + file_title_of(target));
+    if (!staged) {
+        error = "cannot create a file in " + (folder.empty() ? std::string(".") : folder) + ": " + std::strerror(errno);
+        return false;
+    }
+    std::error_code ec;
+    bool whole = platform.copy_file(from, *staged, error);
+    if (whole) {
+        const auto expected = std::filesystem::file_size(from, ec);
+        const auto copied = ec ? 0 : std::filesystem::file_size(*staged, ec);
+        whole = !ec && copied == expected && sync_file(*staged);
+        if (!whole) error = "the copy in " + folder + " is incomplete";
+    }
+    if (whole) {
+        // A file that is replaced keeps its permissions (where the file system keeps any).
+        struct stat old_file {};
+        if (::stat(target.c_str(), &old_file) == 0 && S_ISREG(old_file.st_mode)) {
+            ::chmod(staged->c_str(), old_file.st_mode & 07777);
+        }
+        std::filesystem::rename(*staged, target, ec);
+        whole = !ec;
+        if (!whole) error = "cannot replace " + target + ": " + ec.message();
+    }
+    if (!whole) std::filesystem::remove(*staged, ec);
+    return whole;
 }
 
 }  // namespace
@@ -46,23 +118,29 @@ void show_file_failure(ui::platform& platform, const std::string& title, const s
 bool write_through_temporary(ui::platform& platform, const std::string& title, const std::string& target,
                              const file_writer& write, bool events_after_write)
 {
-    const std::string temporary = temporary_file_path(platform.program_folder());
+    const std::string prefix = temporary_file_path(platform.program_folder());
+    const std::optional<std::string> temporary = reserve_unique_file(prefix);
+    if (!temporary) {
+        const std::string why = std::strerror(errno);
+        show_file_failure(platform, title, "the temporary file cannot be created.", prefix, why);
+        return false;
+    }
     std::string error;
-    if (write(temporary) != 0) {
+    if (write(*temporary) != 0) {
         std::error_code ignored;
-        if (std::filesystem::exists(temporary, ignored)) platform.delete_file(temporary, error);
-        show_file_failure(platform, title, "the file cannot be written.", temporary);
+        if (std::filesystem::exists(*temporary, ignored)) platform.delete_file(*temporary, error);
+        show_file_failure(platform, title, "the file cannot be written.", *temporary);
         return false;
     }
     if (events_after_write) platform.process_pending_events();
-    if (!platform.copy_file(temporary, target, error)) {
+    if (!copy_whole(platform, *temporary, target, error)) {
         std::string ignored;
-        platform.delete_file(temporary, ignored);
+        platform.delete_file(*temporary, ignored);
         show_file_failure(platform, title, "the file cannot be copied.", target, error);
         return false;
     }
-    if (!platform.delete_file(temporary, error)) {
-        show_file_failure(platform, title, "the temporary file cannot be deleted.", temporary, error);
+    if (!platform.delete_file(*temporary, error)) {
+        show_file_failure(platform, title, "the temporary file cannot be deleted.", *temporary, error);
         return false;
     }
     return true;

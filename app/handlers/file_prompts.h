@@ -37,8 +37,11 @@ void show_file_failure(ui::platform& platform, const std::string& title, const s
 // Writes one file to the path given; returns the writer's result code.
 using file_writer = std::function<int32_t(const std::string&)>;
 
-// Writes through the temporary file in the program's folder, copies it onto target and deletes it; on any failure
-// reports it under title and leaves no temporary file. events_after_write lets pending events run after the write.
+// Writes through a temporary file in the program's folder, copies it onto target and deletes it; on any failure
+// reports it under title and leaves no temporary file. The temporary file's name is this run's own, so two
+// copies of the program never share one. The copy goes to a new file in target's folder first, which replaces
+// target only once it is whole: a copy that fails part way (a full share) leaves target as it was.
+// events_after_write lets pending events run after the write.
 bool write_through_temporary(ui::platform& platform, const std::string& title, const std::string& target,
                              const file_writer& write, bool events_after_write);
 

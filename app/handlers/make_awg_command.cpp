@@ -7,6 +7,7 @@
 #include "forms/form1.h"
 #include "forms/form2.h"
 #include "handlers/file_prompts.h"
+#include "handlers/instrument_share.h"
 #include "handlers/synthesis_buffers.h"
 #include "logic/file_names.h"
 #include "logic/papr_display.h"
@@ -113,11 +114,20 @@ void Form1::Make_AWG_Command_Click()
     if (!run_output_checks(title)) return;
 
     const bool instrument = state.output_destination == 2;
+    // The instrument's waveform folder is reached through its mounted share; without one nothing is written.
+    std::string init_dir = state.current_path;
+    if (instrument) {
+        const instrument_folder share = find_instrument_folder(state);
+        if (share.path.empty()) {
+            platform.critical_message(share.problem, title);
+            return;
+        }
+        init_dir = share.path;
+    }
     ui::command_scope scope(platform, Make_AWG_Command, state.command_busy);
 
     const std::string chosen =
-        ask_save_path(MultiDialog, {"AWG Data Save", awg_filter, 1,
-                                    instrument ? state.remote_waveform_folder : state.current_path, save_dialog_flags});
+        ask_save_path(MultiDialog, {"AWG Data Save", awg_filter, 1, init_dir, save_dialog_flags});
     if (chosen.empty()) return;
     if (!instrument) state.current_path = folder_of(chosen);
 
@@ -164,7 +174,9 @@ void Form1::Make_AWG_Command_Click()
         platform.process_pending_events();
     }
 
-    if (state.LoginSucceeded) {
+    // The reference is written when this command's synthesis delivered one: tester mode may change while
+    // pending events run, and the buffer holds only what the last request asked for.
+    if (request_.params.ref_output == 1) {
         const iq_pair* reference = state.ref_buffer.data();
         const file_writer reference_file = [&](const std::string& file) {
             return save_ascii(file.c_str(), reference, reference_count(n));
@@ -210,7 +222,7 @@ void Form1::Make_Floating_Command_Click()
         show_file_failure(platform, title, "the file cannot be written.", chosen);
         return;
     }
-    if (state.LoginSucceeded) {
+    if (request_.params.ref_output == 1) {
         std::string reference_path = chosen;
         Change_Extension(reference_path, reference_extension);
         if (save_ascii(reference_path.c_str(), state.ref_buffer.data(), reference_count(n)) != 0) {

@@ -1,6 +1,7 @@
 // "Make AWG File" and "Make Floating File" driven through the real main window, with the save dialog answered
 // by the scripted platform and both libraries loaded from the program's folder.
 #include <dlfcn.h>
+#include <unistd.h>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -188,20 +189,42 @@ protected:
         return names;
     }
 
-    std::string temporary_file() const
+    // The temporary files of this run left in the program's folder (each run names its own).
+    std::vector<std::string> leftover_temporaries() const
     {
-        return app::temporary_file_path(QCoreApplication::applicationDirPath().toStdString());
+        const std::string prefix = app::temporary_file_path(QCoreApplication::applicationDirPath().toStdString()) +
+                                   "." + std::to_string(::getpid()) + "-";
+        std::vector<std::string> names;
+        for (const auto& entry :
+             std::filesystem::directory_iterator(QCoreApplication::applicationDirPath().toStdString())) {
+            if (entry.path().string().rfind(prefix, 0) == 0) names.push_back(entry.path().string());
+        }
+        return names;
+    }
+
+    // A plain folder standing in for the instrument's share mounted at share_dir_/waveform, listed in a mount
+    // table of its own; the instrument's address resolved to "instrument".
+    std::string mount_stand_in_share()
+    {
+        const std::string mounted = share_dir_.path().toStdString() + "/waveform";
+        std::filesystem::create_directory(mounted);
+        state_.mount_table_path = share_dir_.path().toStdString() + "/mounts";
+        std::ofstream(state_.mount_table_path) << "//instrument/waveform " << mounted << " cifs rw,relatime 0 0\n";
+        state_.runtime_folder = share_dir_.path().toStdString();
+        state_.remote_waveform_folder = "\\\\instrument\\waveform";
+        return mounted;
     }
 
     void expect_command_ended_cleanly(QWidget* button)
     {
         EXPECT_TRUE(button->isEnabled());
         EXPECT_FALSE(platform_.busy);
-        EXPECT_FALSE(std::filesystem::exists(temporary_file()));
+        EXPECT_TRUE(leftover_temporaries().empty());
     }
 
     QTemporaryDir dir_;
     std::string folder_ = dir_.path().toStdString();
+    QTemporaryDir share_dir_;
     app::program_state state_;
     scripted_platform platform_;
     app::ui::settings_message_box messages_{platform_};
@@ -459,27 +482,43 @@ TEST_F(OutputCommands, OneHundredTwentyEightDownlinkChannelsAreSynthesised)
 TEST_F(OutputCommands, InstrumentModeGoesThroughTheTemporaryFile)
 {
     state_.output_destination = 2;
-    state_.remote_waveform_folder = "//instrument/waveform";
+    const std::string share = mount_stand_in_share();
     state_.LoginSucceeded = true;
     set_signal(1, 4, 1);
-    const std::string chosen = folder_ + "/remote.zqf";
+    const std::string chosen = share + "/remote.zqf";
     platform_.answer_file_dialog(chosen);
     click_awg();
 
     const auto dialogs = platform_.shown_of(kind::file_dialog);
     ASSERT_EQ(dialogs.size(), 1u);
-    EXPECT_EQ(dialogs[0].dialog.InitDir, "//instrument/waveform");
+    EXPECT_EQ(dialogs[0].dialog.InitDir, share) << "the dialog opens in the mounted share";
     EXPECT_EQ(state_.current_path, folder_ + "/") << "the local folder is kept in the instrument save mode";
 
-    const std::string temporary = temporary_file();
-    EXPECT_EQ(platform_.copies,
-              (std::vector<std::string>{temporary + " -> " + chosen, temporary + " -> " + folder_ + "/remote.ref"}));
-    EXPECT_EQ(platform_.deletions, (std::vector<std::string>{temporary, temporary}));
+    // Each file: written to this run's temporary file in the program's folder, copied to a new file beside its
+    // target, which then replaces the target; the temporary file is deleted.
+    const std::string prefix = app::temporary_file_path(QCoreApplication::applicationDirPath().toStdString()) + "." +
+                               std::to_string(::getpid());
+    ASSERT_EQ(platform_.copies.size(), 2u);
+    for (int k = 0; k < 2; ++k) {
+        SCOPED_TRACE(platform_.copies[k]);
+        const std::string staged_prefix = share + (k == 0 ? "/.remote.zqf." : "/.remote.ref.");
+        EXPECT_EQ(platform_.copies[k].rfind(prefix + "-", 0), 0u);
+        EXPECT_NE(platform_.copies[k].find(" -> " + staged_prefix), std::string::npos);
+        EXPECT_EQ(platform_.deletions.at(k), platform_.copies[k].substr(0, platform_.copies[k].find(" -> ")));
+    }
+    EXPECT_EQ(platform_.deletions.size(), 2u);
     const std::string written = read_file(chosen);
     const std::string data_record = "{WAVEDATA:1228800;";
     ASSERT_NE(written.find(data_record), std::string::npos);
     EXPECT_EQ(written.size(), written.find(data_record) + data_record.size() + 1'228'800 + 1);
-    EXPECT_EQ(line_count(folder_ + "/remote.ref"), std::size_t{chips_per_frame});
+    EXPECT_EQ(line_count(share + "/remote.ref"), std::size_t{chips_per_frame});
+    std::vector<std::string> in_share;
+    for (const auto& entry : std::filesystem::directory_iterator(share)) {
+        in_share.push_back(entry.path().filename().string());
+    }
+    std::sort(in_share.begin(), in_share.end());
+    EXPECT_EQ(in_share, (std::vector<std::string>{"remote.ref", "remote.zqf"}));
+    EXPECT_TRUE(files_in_folder().empty());
     EXPECT_EQ(platform_.shown_of(kind::modeless_window).size(), 1u);
     expect_command_ended_cleanly(form_->Make_AWG_Command);
 }
@@ -554,15 +593,16 @@ TEST_F(OutputCommands, SampleCountBeyondTheSignalIsRefused)
 TEST_F(OutputCommands, FailedCopyToTheInstrumentLeavesNoTemporaryFile)
 {
     state_.output_destination = 2;
+    const std::string share = mount_stand_in_share();
     set_signal(1, 4, 1);
     platform_.fail_copy = true;
-    platform_.answer_file_dialog(folder_ + "/remote.zqf");
+    platform_.answer_file_dialog(share + "/remote.zqf");
     click_awg();
     const auto messages = platform_.shown_of(kind::critical_message);
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_EQ(messages[0].caption, awg_title);
-    EXPECT_THAT(messages[0].text, ::testing::HasSubstr(folder_ + "/remote.zqf"));
-    EXPECT_TRUE(files_in_folder().empty());
+    EXPECT_THAT(messages[0].text, ::testing::HasSubstr(share + "/remote.zqf"));
+    EXPECT_TRUE(std::filesystem::is_empty(share)) << "nothing, not even the copy's new file, stays in the share";
     expect_command_ended_cleanly(form_->Make_AWG_Command);
 }
 

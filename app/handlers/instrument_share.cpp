@@ -1,0 +1,100 @@
+// Finding the instrument's share among the mounted file systems.
+#include "handlers/instrument_share.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <optional>
+#include <system_error>
+#include <vector>
+
+#include "logic/instrument_share.h"
+#include "logic/network_address.h"
+
+namespace app {
+
+namespace {
+
+// A mount table is a few kilobytes; read no more than this of whatever the path names.
+constexpr std::size_t mount_table_max_bytes = std::size_t{4} << 20;
+
+std::string read_mount_table(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::string text;
+    char chunk[4096];
+    while (in && text.size() < mount_table_max_bytes) {
+        in.read(chunk, sizeof chunk);
+        text.append(chunk, static_cast<std::size_t>(in.gcount()));
+    }
+    return text;
+}
+
+std::vector<std::string> gvfs_entries(const std::string& runtime_folder)
+{
+    std::vector<std::string> names;
+    if (runtime_folder.empty()) return names;
+    std::error_code ec;
+    for (std::filesystem::directory_iterator it(std::filesystem::path(runtime_folder) / "gvfs", ec), end;
+         !ec && it != end; it.increment(ec)) {
+        names.push_back(it->path().filename().string());
+    }
+    return names;
+}
+
+bool is_folder(const std::string& path)
+{
+    std::error_code ec;
+    return std::filesystem::is_directory(path, ec);
+}
+
+std::string unresolved_message(const program_state& state)
+{
+    const std::string address = state.ip_or_host_selector == 1 && !is_unspecified_address(state.ip_octets)
+                                    ? dotted_address(state.ip_octets)
+                                    : std::string("<instrument address>");
+    return "Error: the instrument's address is not resolved, so its waveform folder is not known.\n"
+           "Enter the instrument's address under \"Q4920 Network Setting\", press \"Apply\", and mount the share " +
+           waveform_share_path(address) + " on this computer. Nothing was written.";
+}
+
+std::string not_mounted_message(const std::string& remote, const std::optional<share_name>& share)
+{
+    std::string text = "Error: the instrument's waveform folder " + remote + " is not mounted on this computer.\n";
+    if (share) {
+        text += "Mount the share " + mount_source_of(*share) +
+                " (with the desktop's file manager, or mount -t cifs) and try again.";
+    } else {
+        text += "It must be mounted on this computer before waveforms can be saved into it.";
+    }
+    return text + " Nothing was written.";
+}
+
+}  // namespace
+
+instrument_folder find_instrument_folder(const program_state& state)
+{
+    const std::string& remote = state.remote_waveform_folder;
+    if (remote.empty()) return {{}, unresolved_message(state)};
+    const std::optional<share_name> share = parse_share_path(remote);
+    if (share) {
+        const std::optional<std::string> mounted =
+            mount_point_in_table(read_mount_table(state.mount_table_path), *share);
+        if (mounted && is_folder(*mounted)) return {*mounted, {}};
+
+        std::string runtime = state.runtime_folder;
+        if (runtime.empty()) {
+            const char* from_environment = std::getenv("XDG_RUNTIME_DIR");
+            if (from_environment != nullptr) runtime = from_environment;
+        }
+        const std::optional<std::string> entry = gvfs_entry_for(gvfs_entries(runtime), *share);
+        if (entry) {
+            const std::string folder = (std::filesystem::path(runtime) / "gvfs" / *entry).string();
+            if (is_folder(folder)) return {folder, {}};
+        }
+    }
+    return {{}, not_mounted_message(remote, share)};
+}
+
+}  // namespace app
