@@ -21,6 +21,7 @@
 #include "ui/library_entries.h"
 #include "logic/generation_request.h"
 #include "program_state.h"
+#include "settings_rec.h"
 
 namespace app {
 
@@ -89,7 +90,50 @@ public:
     std::array<ui::frame*, link_count> Output_Save_Mode_Frame{};
 
     // ==== Channel tables (forms/dl_channel_table.cpp, forms/ul_channel_table.cpp) ====
-    // Cell columns: std::array of widget pointers indexed by table row, built from column descriptions.
+    // Cell columns: std::array of widget pointers indexed by table row, built from column descriptions; a row
+    // without that cell holds a null pointer. Display-only cells are disabled text boxes.
+    template <class W>
+    using dl_column = std::array<W*, settings::dl_row_count>;
+    template <class W>
+    using ul_column = std::array<W*, settings::ul_row_count>;
+
+    dl_column<ui::label> CH_WARN_DL{};      // red "X" beside a row with a code conflict
+    dl_column<ui::text_box> CH_INDEX_DL{};  // the index column: cell i stands at slot i
+    dl_column<ui::label> CH_TYPE_DL{};
+    dl_column<ui::text_box> CH_RATE_DL_TEXT{};  // rows 0-2, 4-24
+    dl_column<ui::list_box> CH_RATE_DL{};       // rows 3, 25-152
+    dl_column<ui::text_box> CH_NO_DL_TEXT{};    // rows 0, 2
+    dl_column<ui::text_box> CH_NO_DL{};         // rows 3-152
+    dl_column<ui::spin_button> CH_NO_UD_DL{};
+    dl_column<ui::text_box> CH_POWER_DL{};
+    dl_column<ui::spin_button> CH_POWER_UD_DL{};
+    dl_column<ui::text_box> CH_TIMING_DL{};
+    dl_column<ui::spin_button> CH_TIMING_UD_DL{};  // rows 3, 4, 25-152
+    dl_column<ui::list_box> CH_DATA_DL{};          // rows 2, 3, 5-152
+    dl_column<ui::text_box> CH_SEED_DL{};
+    dl_column<ui::spin_button> CH_SEED_UD_DL{};
+    dl_column<ui::text_box> CH_MODU_DL{};        // rows 0-8, 25-152
+    dl_column<ui::list_box> CH_MODU_HS_PDSCH{};  // rows 9-24
+
+    ul_column<ui::text_box> CH_INDEX_UL{};
+    ul_column<ui::label> CH_TYPE_UL{};
+    ul_column<ui::text_box> CH_RATE_UL{};     // rows 0, 1, 3-7
+    ul_column<ui::list_box> CH_RATE_DPDCH{};  // row 2
+    ul_column<ui::text_box> CH_NO_UL{};
+    ul_column<ui::text_box> CH_POWER_UL{};
+    ul_column<ui::spin_button> CH_POWER_UL_UD{};  // rows 0-2
+    ul_column<ui::text_box> CH_IQ_UL{};
+    ul_column<ui::list_box> CH_DATA_UL{};  // rows 2-7
+    ul_column<ui::text_box> CH_SEED_UL{};
+    ul_column<ui::spin_button> CH_SEED_UL_UD{};
+
+    // Channel status panels: one ON/OFF button and count box per group, the total box last.
+    std::array<ui::command_button*, settings::dl_group_count> CH_STAT_DL{};
+    std::array<ui::command_button*, settings::ul_group_count> CH_STAT_UL{};
+    std::array<ui::text_box*, settings::dl_group_count + 1> CH_MULTI_DL{};
+    std::array<ui::text_box*, settings::ul_group_count + 1> CH_MULTI_UL{};
+    // Count spins: elements 4, 5, 6 for HS-SCCH, HS-PDSCH, DPCH, element 119 for DPDCH; the others are null.
+    std::array<ui::spin_button*, 120> UpDown1{};
 
     // ==== General settings, markers, scrambling codes (forms/general_page.cpp, forms/scrambling_code_frame.cpp) ====
     std::array<ui::list_box*, link_count> Signal_Length_Combo{};  // "1 Frame" .. "4 Frame"
@@ -155,27 +199,128 @@ public:
     void Form_Load();
 
     // ---- Settings commands, test models, link selection (handlers/settings_commands.cpp) ----
+    // Defined in handlers/link_selection.cpp.
     void Link_Selection_Option_Click(int index);
 
     // ---- Control set-up and limit tables (handlers/control_setup.cpp) ----
+    // The common settings' start values, both links' defaults, the limit tables and the run-time state of the
+    // cells, lists and spins; once, while the window loads.
     void Init_Settings_And_Controls();
 
     // ---- Channel-table refresh, rows and groups (handlers/channel_table_refresh.cpp, channel_groups.cpp) ----
     // Shows or hides the index cells between the old and the new number of active rows of the current link.
     void Set_Index_Column_Count(int old_count, int new_count);
+    // Index cells first to first + count - 1 of one link; cells outside the column are passed over.
+    void Show_DL_Index(int first, int count);
+    void Hide_DL_Index(int first, int count);
+    void Show_UL_Index(int first, int count);
+    void Hide_UL_Index(int first, int count);
+    // The whole-table refresh of a link (0 downlink, any other value the uplink), run in this order after
+    // Set_Index_Column_Count.
     void Hide_All_Rows(int link);
     void Place_Active_Rows(int link);
     void Display_All_Rows(int link);
     void Display_Channel_Status(int link);
     void Show_On_Rows(int link);
+    void VScroll1_Change(int index);
+
+    // Channel groups: the ON/OFF buttons, the count boxes and their spins.
+    void CH_STAT_DL_Click(int group);
+    void CH_STAT_UL_Click(int group);
+    void CH_MULTI_DL_LostFocus(int group);
+    void CH_MULTI_DL_KeyPress(int group, int key);
+    void CH_MULTI_UL_LostFocus(int group);
+    void CH_MULTI_UL_KeyPress(int group, int key);
+    void UpDown1_Change(int index);
+    // Rows first_row to first_row + count - 1 of a group in or out of the active-row list, with the view kept
+    // in step.
+    void Add_DL_Channels(int first_row, int count, int group);
+    void Remove_DL_Channels(int first_row, int count, int group);
+    void Add_UL_Channels(int first_row, int count, int group);
+    void Remove_UL_Channels(int first_row, int count, int group);
     // The HS-DPCCH code and branch for the uplink's DPDCH count (group 2).
     void Set_HS_DPCCH_Code(int group);
+    void Show_DL_Rows(int first_row, int count);
+    void Hide_DL_Rows(int first_row, int count);
+    void Show_UL_Rows(int first_row, int count);
+    void Hide_UL_Rows(int first_row, int count);
+    // Moves the lines of the rows listed at places first_place to first_place + count - 1 to those slots.
+    void Place_DL_Rows(int first_place, int count);
+    void Place_UL_Rows(int first_place, int count);
+
+    // Channel-table rows (handlers/channel_table_rows.cpp): show, hide, write the stored settings, move to a
+    // slot. Rows outside the type's range are passed over.
+    void Show_P_CPICH_Row(int row);
+    void Hide_P_CPICH_Row(int row);
+    void Display_P_CPICH_Row(int row);
+    void Show_SCH_Row(int row);
+    void Hide_SCH_Row(int row);
+    void Display_SCH_Row(int row);
+    void Place_SCH_Row(int row, int slot);
+    void Show_PCCPCH_Row(int row);
+    void Hide_PCCPCH_Row(int row);
+    void Display_PCCPCH_Row(int row);
+    void Place_PCCPCH_Row(int row, int slot);
+    void Show_SCCPCH_Row(int row);
+    void Hide_SCCPCH_Row(int row);
+    void Display_SCCPCH_Row(int row);
+    void Place_SCCPCH_Row(int row, int slot);
+    void Show_PICH_Row(int row);
+    void Hide_PICH_Row(int row);
+    void Display_PICH_Row(int row);
+    void Place_PICH_Row(int row, int slot);
+    void Show_HS_SCCH_Row(int row);
+    void Hide_HS_SCCH_Row(int row);
+    void Display_HS_SCCH_Row(int row);
+    void Place_HS_SCCH_Row(int row, int slot);
+    void Show_HS_PDSCH_Row(int row);
+    void Hide_HS_PDSCH_Row(int row);
+    void Display_HS_PDSCH_Row(int row);
+    void Place_HS_PDSCH_Row(int row, int slot);
+    void Show_DPCH_Row(int row);
+    void Hide_DPCH_Row(int row);
+    void Display_DPCH_Row(int row);
+    void Place_DPCH_Row(int row, int slot);
+    void Display_DPCCH_Row(int row);
+    void Show_HS_DPCCH_Row(int row);
+    void Hide_HS_DPCCH_Row(int row);
+    void Display_HS_DPCCH_Row(int row);
+    void Show_DPDCH_Row(int row);
+    void Hide_DPDCH_Row(int row);
+    void Display_DPDCH_Row(int row);
+    void Place_DPDCH_Row(int row, int slot);
+
+    // Cell editors (handlers/channel_table_editors.cpp); the first argument is the row.
+    void CH_POWER_DL_LostFocus(int row);
+    void CH_POWER_DL_KeyPress(int row, int key);
+    void CH_POWER_UD_DL_Change(int row);
+    void CH_POWER_UL_LostFocus(int row);
+    void CH_POWER_UL_KeyPress(int row, int key);
+    void CH_POWER_UL_UD_Change(int row);
+    void CH_NO_DL_LostFocus(int row);
+    void CH_NO_DL_KeyPress(int row, int key);
+    void CH_NO_UD_DL_Change(int row);
+    void CH_TIMING_DL_LostFocus(int row);
+    void CH_TIMING_DL_KeyPress(int row, int key);
+    void CH_TIMING_UD_DL_Change(int row);
+    void CH_SEED_DL_LostFocus(int row);
+    void CH_SEED_DL_KeyPress(int row, int key);
+    void CH_SEED_UD_DL_Change(int row);
+    void CH_SEED_UL_LostFocus(int row);
+    void CH_SEED_UL_KeyPress(int row, int key);
+    void CH_SEED_UL_UD_Change(int row);
+    void CH_RATE_DL_Click(int row);
+    void CH_RATE_DPDCH_Click(int row);
+    void CH_DATA_DL_Click(int row);
+    void CH_DATA_UL_Click(int row);
+    void CH_MODU_HS_PDSCH_Click(int row);
 
     // ---- Code-orthogonality check (handlers/orthogonality.cpp) ----
     void Check_Orthogonality();
 
     // ---- General settings and markers (handlers/general_settings.cpp, handlers/markers.cpp) ----
-    // Start-up set-up of these controls: first list choices (which store the defaults again) and marker spin limits.
+    // Start-up state of the general pages' lists (signal length, filter, I/Q inversion, marker modes) and the
+    // marker spins' limits.
     void Init_General_Controls();
     // Writes the stored general settings of link 0 or 1 into that link's page.
     void Display_General_Settings(int link);
@@ -216,7 +361,7 @@ public:
     void SetSeqMakerAuto_Click(int link);
 
     // ---- Scrambling codes (handlers/scrambling_code.cpp) ----
-    // Start-up set-up: the text lengths of the scrambling-code boxes.
+    // Start-up lengths of the scrambling-code boxes.
     void Init_Scrambling_Controls();
     void Show_DL_Scrambling_Code(int32_t code);
     void Show_UL_Scrambling_Code(int32_t code);
@@ -295,6 +440,28 @@ private:
     // Scrambling codes: stores a committed number, shows it in every box and moves the hexadecimal spin to it.
     void store_dl_scrambling_code(int32_t code);
     void store_ul_scrambling_code(int32_t code);
+
+    void connect_channel_tables();
+    void build_dl_channel_table();
+    void build_ul_channel_table();
+    void build_channel_status(int link);
+    // Channel-table helpers (handlers/channel_table_rows.cpp, channel_table_editors.cpp).
+    void set_dl_line_visible(int row, bool visible);
+    void set_ul_line_visible(int row, bool visible);
+    void place_dl_line(int row, int slot);
+    void commit_dl_power(int row);
+    void commit_ul_power(int row);
+    void commit_dl_code_number(int row);
+    void commit_dl_timing(int row);
+    void commit_dl_seed(int row);
+    void commit_ul_seed(int row);
+    void write_dl_power(int row);
+    void write_dl_seed(int row, bool with_spin_value);
+    void set_list_position(ui::list_box* list, int position);
+    // While a whole-table display runs, the rate choices it raises ask for the code check; it runs once at the
+    // end instead of once per row, on the same final record.
+    bool defer_check_ = false;
+    bool check_pending_ = false;
     void connect_papr_window(Form2& window);
     void connect_network_settings();
     void connect_tester_mode();

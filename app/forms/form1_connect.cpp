@@ -13,6 +13,7 @@ void Form1::connect_handlers()
     connect_markers();
     connect_scrambling_codes();
     connect_total_power();
+    connect_channel_tables();
     connect_network_settings();
     connect_tester_mode();
     // Closing the main window ends the program for now; the exit dialog takes over with start-up and exit.
@@ -129,6 +130,61 @@ void Form1::connect_total_power()
     for (ui::command_button* button : Adjust_Total_Power) {
         connect(button, &ui::command_button::Click, this, [this](int i) { Adjust_Total_Power_Click(i); });
     }
+}
+
+void Form1::connect_channel_tables()
+{
+    for (ui::text_box* c : CH_POWER_DL) connect(c, &ui::text_box::LostFocus, this, &Form1::CH_POWER_DL_LostFocus);
+    for (ui::text_box* c : CH_POWER_DL) connect(c, &ui::text_box::KeyPress, this, &Form1::CH_POWER_DL_KeyPress);
+    for (ui::spin_button* c : CH_POWER_UD_DL) connect(c, &ui::spin_button::Change, this, &Form1::CH_POWER_UD_DL_Change);
+    for (ui::text_box* c : CH_NO_DL)
+        if (c) connect(c, &ui::text_box::LostFocus, this, &Form1::CH_NO_DL_LostFocus);
+    for (ui::text_box* c : CH_NO_DL)
+        if (c) connect(c, &ui::text_box::KeyPress, this, &Form1::CH_NO_DL_KeyPress);
+    for (ui::spin_button* c : CH_NO_UD_DL)
+        if (c) connect(c, &ui::spin_button::Change, this, &Form1::CH_NO_UD_DL_Change);
+    for (ui::text_box* c : CH_TIMING_DL) connect(c, &ui::text_box::LostFocus, this, &Form1::CH_TIMING_DL_LostFocus);
+    for (ui::text_box* c : CH_TIMING_DL) connect(c, &ui::text_box::KeyPress, this, &Form1::CH_TIMING_DL_KeyPress);
+    for (ui::spin_button* c : CH_TIMING_UD_DL)
+        if (c) connect(c, &ui::spin_button::Change, this, &Form1::CH_TIMING_UD_DL_Change);
+    for (ui::text_box* c : CH_SEED_DL)
+        if (c) connect(c, &ui::text_box::LostFocus, this, &Form1::CH_SEED_DL_LostFocus);
+    for (ui::text_box* c : CH_SEED_DL)
+        if (c) connect(c, &ui::text_box::KeyPress, this, &Form1::CH_SEED_DL_KeyPress);
+    for (ui::spin_button* c : CH_SEED_UD_DL)
+        if (c) connect(c, &ui::spin_button::Change, this, &Form1::CH_SEED_UD_DL_Change);
+    for (ui::list_box* c : CH_RATE_DL)
+        if (c) connect(c, &ui::list_box::Click, this, &Form1::CH_RATE_DL_Click);
+    for (ui::list_box* c : CH_DATA_DL)
+        if (c) connect(c, &ui::list_box::Click, this, &Form1::CH_DATA_DL_Click);
+    for (ui::list_box* c : CH_MODU_HS_PDSCH)
+        if (c) connect(c, &ui::list_box::Click, this, &Form1::CH_MODU_HS_PDSCH_Click);
+
+    for (ui::text_box* c : CH_POWER_UL) connect(c, &ui::text_box::LostFocus, this, &Form1::CH_POWER_UL_LostFocus);
+    for (ui::text_box* c : CH_POWER_UL) connect(c, &ui::text_box::KeyPress, this, &Form1::CH_POWER_UL_KeyPress);
+    for (ui::spin_button* c : CH_POWER_UL_UD)
+        if (c) connect(c, &ui::spin_button::Change, this, &Form1::CH_POWER_UL_UD_Change);
+    for (ui::text_box* c : CH_SEED_UL)
+        if (c) connect(c, &ui::text_box::LostFocus, this, &Form1::CH_SEED_UL_LostFocus);
+    for (ui::text_box* c : CH_SEED_UL)
+        if (c) connect(c, &ui::text_box::KeyPress, this, &Form1::CH_SEED_UL_KeyPress);
+    for (ui::spin_button* c : CH_SEED_UL_UD)
+        if (c) connect(c, &ui::spin_button::Change, this, &Form1::CH_SEED_UL_UD_Change);
+    connect(CH_RATE_DPDCH[2], &ui::list_box::Click, this, &Form1::CH_RATE_DPDCH_Click);
+    for (ui::list_box* c : CH_DATA_UL)
+        if (c) connect(c, &ui::list_box::Click, this, &Form1::CH_DATA_UL_Click);
+
+    for (ui::command_button* c : CH_STAT_DL) connect(c, &ui::command_button::Click, this, &Form1::CH_STAT_DL_Click);
+    for (ui::command_button* c : CH_STAT_UL) connect(c, &ui::command_button::Click, this, &Form1::CH_STAT_UL_Click);
+    for (ui::text_box* c : CH_MULTI_DL) connect(c, &ui::text_box::LostFocus, this, &Form1::CH_MULTI_DL_LostFocus);
+    for (ui::text_box* c : CH_MULTI_DL) connect(c, &ui::text_box::KeyPress, this, &Form1::CH_MULTI_DL_KeyPress);
+    for (ui::text_box* c : CH_MULTI_UL) connect(c, &ui::text_box::LostFocus, this, &Form1::CH_MULTI_UL_LostFocus);
+    for (ui::text_box* c : CH_MULTI_UL) connect(c, &ui::text_box::KeyPress, this, &Form1::CH_MULTI_UL_KeyPress);
+    for (ui::spin_button* c : UpDown1)
+        if (c) connect(c, &ui::spin_button::Change, this, &Form1::UpDown1_Change);
+    connect(VScroll1, &ui::scroll_bar::Change, this, &Form1::VScroll1_Change);
+    for (int i = 0; i < Link_Selection_Option.size(); ++i)
+        connect(Link_Selection_Option[i], &ui::option_button::Click, this, &Form1::Link_Selection_Option_Click);
 }
 
 void Form1::connect_papr_window(Form2& window)

@@ -24,6 +24,8 @@ void Form1::build_link_settings_page(int link)
     ui::place(Channel_Status_Frame[link], 120, 5400, 4800, 4080);
     ui::place(Scrambling_Code_Frame[link], 5040, 5400, 4680, 2520);
     ui::place(Adjust_Total_Power[link], 5040, 8040, 2400, 495);
+    build_channel_status(link);
+    if (link == settings::link_uplink) build_ul_channel_table();
     build_scrambling_code_frame(link);
     if (link != settings::link_downlink) return;
 
@@ -42,6 +44,7 @@ void Form1::build_link_settings_page(int link)
     ui::place(TestModel, 120, 360, 3240, 330);
     SetTestModel = named(new ui::command_button("Set Test Model", Frame4), "SetTestModel");
     ui::place(SetTestModel, 120, 840, 1800, 495);
+    build_dl_channel_table();
 }
 
 }  // namespace app

@@ -3,6 +3,4 @@
 
 namespace app {
 
-void Form1::Link_Selection_Option_Click(int) {}
-
 }  // namespace app

@@ -7,6 +7,8 @@
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <QAbstractItemView>
+#include <QTabBar>
 #include <QTemporaryDir>
 #include <QTest>
 #include <algorithm>
@@ -477,6 +479,62 @@ TEST_F(OutputCommands, OneHundredTwentyEightDownlinkChannelsAreSynthesised)
     click_floating();
     EXPECT_TRUE(platform_.shown_of(kind::critical_message).empty());
     EXPECT_EQ(line_count(folder_ + "/dl128.txt"), 4u * chips_per_frame);
+}
+
+// A downlink set up in the table as a user does it: the link chosen, groups switched on, a count typed, a power,
+// a code, a timing and a rate entered; "Make Floating File" then writes what the library makes of that list.
+TEST_F(OutputCommands, DownlinkSetUpInTheTableReachesTheFloatingFile)
+{
+    form_->Init_Settings_And_Controls();
+    set_signal(0, 4, 1);
+    QTest::mouseClick(form_->Link_Selection_Option[0], Qt::LeftButton);
+    ASSERT_EQ(state_.current_link, 0);
+    QTabBar* tabs = form_->Downlink_Tab->tabBar();
+    QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(1).center());
+    const auto type = [this](app::ui::text_box* box, const char* text) {
+        ASSERT_TRUE(box->isVisible());
+        box->setFocus(Qt::MouseFocusReason);
+        QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(box, QString::fromLatin1(text));
+        QTest::keyClick(box, Qt::Key_Return);
+    };
+    click(form_->CH_STAT_DL[7]);  // DPCH
+    type(form_->CH_MULTI_DL[7], "2");
+    click(form_->CH_STAT_DL[1]);  // SCH
+    type(form_->CH_POWER_DL[25], "-3.5");
+    type(form_->CH_NO_DL[25], "3");
+    type(form_->CH_TIMING_DL[25], "10");
+    type(form_->CH_NO_DL[26], "5");
+    app::ui::list_box* rate = form_->CH_RATE_DL[26];
+    rate->showPopup();
+    ASSERT_TRUE(QTest::qWaitFor([rate] { return rate->view()->isVisible(); }, 5000));
+    rate->view()->setCurrentIndex(rate->view()->model()->index(2, 0));  // "30"
+    QTest::keyClick(rate->view(), Qt::Key_Return);
+    ASSERT_EQ(state_.settings_rec.downlink.channel[26].rate, 3);
+
+    const std::string chosen = folder_ + "/table.csv";
+    platform_.answer_file_dialog(chosen);
+    click_floating();
+    ASSERT_TRUE(platform_.shown_of(kind::critical_message).empty());
+
+    // The same list straight through the libraries: P-CPICH, SCH, then the two DPCH rows.
+    const synth_params request{0, 4, 2, 51, 4, 1, 1, 0, 1, 0.0};
+    const dl_channel_rec channels[] = {
+        {1, 2, 0, 0.0, 0, 0, 0, 1},
+        {2, 2, 0, 0.0, 0, 0, 0, 1},
+        {8, 2, 3, -3.5, 10, 1, 1, 1},
+        {8, 3, 5, 0.0, 0, 1, 1, 1},
+    };
+    std::vector<iq_pair> iq(std::size_t{4} * chips_per_frame);
+    std::vector<iq_pair> ref(chips_per_frame);
+    std::vector<double> work(OMSILO_WORK_AREA_DOUBLES);
+    int32_t count = 0;
+    ASSERT_EQ(direct().bs(&request, channels, &count, iq.data(), ref.data(), work.data()), 0);
+    const std::string expected = folder_ + "/expected.csv";
+    ASSERT_EQ(direct().save_ascii(expected.c_str(), iq.data(), count), 0);
+    EXPECT_EQ(line_count(chosen), 4u * chips_per_frame);
+    EXPECT_TRUE(read_file(chosen) == read_file(expected)) << "the samples differ from a direct library call";
+    expect_command_ended_cleanly(form_->Make_Floating_Command);
 }
 
 TEST_F(OutputCommands, InstrumentModeGoesThroughTheTemporaryFile)

@@ -1,0 +1,55 @@
+// The limits of the channel-table cells.
+#include "logic/channel_limits.h"
+
+namespace app {
+
+namespace {
+constexpr std::array<int, 5> pn_orders{9, 15, 19, 20, 23};
+constexpr int chip_rate_ksps = 3840;
+}  // namespace
+
+void fill_limit_tables(code_number_table& max_code_number_table, seed_table& max_seed_table)
+{
+    for (std::size_t k = 0; k < max_code_number_table.size(); ++k) {
+        max_code_number_table[k] = static_cast<int16_t>((512 >> k) - 1);
+    }
+    for (std::size_t k = 0; k < max_seed_table.size(); ++k) {
+        max_seed_table[k] = static_cast<int32_t>((1L << pn_orders[k]) - 1);
+    }
+}
+
+std::optional<int> max_code_number(const code_number_table& table, int rate_code)
+{
+    if (rate_code < 1 || rate_code > static_cast<int>(table.size())) return std::nullopt;
+    return table[static_cast<std::size_t>(rate_code - 1)];
+}
+
+std::optional<int> spreading_factor(const code_number_table& table, int rate_code)
+{
+    const std::optional<int> max = max_code_number(table, rate_code);
+    if (!max) return std::nullopt;
+    return *max + 1;
+}
+
+std::optional<int32_t> max_seed(const seed_table& table, int data_code)
+{
+    if (data_code < 1 || data_code > static_cast<int>(table.size())) return std::nullopt;
+    return table[static_cast<std::size_t>(data_code - 1)];
+}
+
+std::optional<int> fixed_rate_ksps(int row)
+{
+    if (row == 0 || row == 1 || row == 2 || row == 4) return 15;
+    if (row >= 5 && row <= 8) return 30;
+    if (row >= 9 && row <= 24) return 240;
+    return std::nullopt;
+}
+
+std::optional<int> dl_code_number_max(const code_number_table& table, int row, int rate_code)
+{
+    if (row == 3 || (row >= 25 && row <= 152)) return max_code_number(table, rate_code);
+    if (row >= 4 && row <= 24) return chip_rate_ksps / *fixed_rate_ksps(row) - 1;
+    return std::nullopt;
+}
+
+}  // namespace app
