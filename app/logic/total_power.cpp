@@ -19,19 +19,23 @@ void for_each_active_row(Section& section, Visit visit)
     const int places = std::clamp<int>(section.total_multiples, 0, rows);
     for (int place = 0; place < places; ++place) {
         const int row = section.channel_index[place];
-        if (row >= 0 && row < rows) visit(section.channel[row]);
+        if (row >= 0 && row < rows) visit(row, section.channel[row]);
     }
 }
 
 template <class Section>
-bool shift_active_powers(Section& section)
+std::vector<int> shift_active_powers(Section& section)
 {
     double sum = 0.0;
-    for_each_active_row(section, [&](const auto& row) { sum += std::pow(10.0, row.power / 10.0); });
+    for_each_active_row(section, [&](int, const auto& row) { sum += std::pow(10.0, row.power / 10.0); });
     const std::optional<double> offset = total_power_offset_db(sum);
-    if (!offset) return false;
-    for_each_active_row(section, [&](auto& row) { row.power += *offset; });
-    return true;
+    std::vector<int> shifted;
+    if (!offset) return shifted;
+    for_each_active_row(section, [&](int r, auto& row) {
+        row.power += *offset;
+        shifted.push_back(r);
+    });
+    return shifted;
 }
 
 }  // namespace
@@ -44,19 +48,20 @@ std::optional<double> total_power_offset_db(double linear_sum)
     return offset;
 }
 
-bool adjust_total_power(dl_section_rec& downlink)
+std::vector<int> adjust_total_power(dl_section_rec& downlink)
 {
     return shift_active_powers(downlink);
 }
 
-bool adjust_total_power(ul_section_rec& uplink)
+std::vector<int> adjust_total_power(ul_section_rec& uplink)
 {
-    if (!shift_active_powers(uplink)) return false;
+    std::vector<int> shifted = shift_active_powers(uplink);
+    if (shifted.empty()) return shifted;
     constexpr int dpdch1 = settings::ul_channel_groups[settings::ul_type_dpdch - 1].first_row;
     for (int row = dpdch1 + 1; row < settings::ul_row_count; ++row) {
         uplink.channel[row].power = uplink.channel[dpdch1].power;
     }
-    return true;
+    return shifted;
 }
 
 }  // namespace app

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <optional>
+#include <vector>
 
 #include "settings_rec.h"
 
@@ -15,8 +16,9 @@ std::optional<double> total_power_offset_db(double linear_sum);
 
 // Adds the offset to the power of every row in the active-row list, unrounded and unclamped (a power may end
 // below the editors' -60 dB). On the uplink, DPDCH2 to DPDCH6 then take DPDCH1's power whatever their state.
-// Listed rows outside the table are passed over. Returns false, and changes nothing, when no offset exists.
-bool adjust_total_power(dl_section_rec& downlink);
-bool adjust_total_power(ul_section_rec& uplink);
+// Listed rows outside the table are passed over. Returns the rows of the active-row list that were shifted, in
+// list order; none, and nothing changed, when no offset exists.
+std::vector<int> adjust_total_power(dl_section_rec& downlink);
+std::vector<int> adjust_total_power(ul_section_rec& uplink);
 
 }  // namespace app

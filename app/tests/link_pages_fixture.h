@@ -36,9 +36,8 @@ protected:
         settings::set_message_box(&messages_);
         form_ = std::make_unique<Form1>(platform_, state_);
         form_->Form_Load();
-        // Until the control set-up at start-up runs them.
-        form_->Init_General_Controls();
-        form_->Init_Scrambling_Controls();
+        // Until the start-up runs the control set-up and the first sample display itself.
+        form_->Init_Settings_And_Controls();
         form_->Display_Sample_Info();
         ASSERT_TRUE(show_and_activate(*form_));
     }

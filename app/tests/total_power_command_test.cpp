@@ -38,12 +38,20 @@ TEST_F(total_power_command_test, downlink_press_shifts_only_the_active_downlink_
 {
     show_page(0, 1);
     set_active_downlink({{0, 0.0}, {25, 0.0}, {26, 0.0}, {27, 0.0}, {28, -60.0}});
+    state_.settings_rec.downlink.channel_type[settings::dl_type_dpch - 1] = {settings::state_on, 4};
     state_.settings_rec.downlink.channel[30].power = -12.0;  // OFF
     const ul_section_rec uplink = state_.settings_rec.uplink;
     press(0);
     const dl_section_rec& d = state_.settings_rec.downlink;
-    for (int row : {0, 25, 26, 27}) EXPECT_NEAR(d.channel[row].power, -6.0206, 5e-5) << row;
+    for (int row : {0, 25, 26, 27}) {
+        SCOPED_TRACE(row);
+        EXPECT_NEAR(d.channel[row].power, -6.0206, 5e-5);
+        EXPECT_EQ(form_->CH_POWER_DL[row]->Text(), "-6.02");
+        EXPECT_EQ(form_->CH_POWER_UD_DL[row]->Value(), -6);
+    }
     EXPECT_NEAR(d.channel[28].power, -66.0206, 5e-5) << "kept below the editors' range";
+    EXPECT_EQ(form_->CH_POWER_DL[28]->Text(), "-66.02");
+    EXPECT_EQ(form_->CH_POWER_UD_DL[28]->Value(), -60) << "the spin shows its nearest bound";
     EXPECT_EQ(d.channel[30].power, -12.0);
     for (int row = 0; row < settings::ul_row_count; ++row) {
         EXPECT_EQ(state_.settings_rec.uplink.channel[row].power, uplink.channel[row].power);
@@ -62,7 +70,13 @@ TEST_F(total_power_command_test, uplink_press_gives_every_dpdch_the_first_ones_p
     u.total_multiples = 4;
     const double downlink_power = state_.settings_rec.downlink.channel[0].power;
     press(1);
-    for (int row : {0, 2, 3, 4, 5, 6, 7}) EXPECT_NEAR(u.channel[row].power, -6.0206, 5e-5) << row;
+    for (int row : {0, 2, 3, 4, 5, 6, 7}) {
+        SCOPED_TRACE(row);
+        EXPECT_NEAR(u.channel[row].power, -6.0206, 5e-5);
+        EXPECT_EQ(form_->CH_POWER_UL[row]->Text(), "-6.02");
+    }
+    EXPECT_EQ(form_->CH_POWER_UL_UD[0]->Value(), -6);
+    EXPECT_EQ(form_->CH_POWER_UL_UD[2]->Value(), -6);
     EXPECT_EQ(u.channel[1].power, 0.0) << "the HS-DPCCH is OFF";
     EXPECT_EQ(state_.settings_rec.downlink.channel[0].power, downlink_power);
 }

@@ -65,7 +65,7 @@ TEST_F(total_power, active_downlink_powers_move_to_a_zero_db_total)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         dl_section_rec d = downlink(c.rows);
-        ASSERT_TRUE(adjust_total_power(d));
+        ASSERT_FALSE(adjust_total_power(d).empty());
         double total = 0.0;
         for (std::size_t i = 0; i < c.rows.size(); ++i) {
             const double p = d.channel[c.rows[i].first].power;
@@ -76,7 +76,7 @@ TEST_F(total_power, active_downlink_powers_move_to_a_zero_db_total)
         EXPECT_EQ(d.channel[152].power, -20.0) << "an inactive row keeps its power";
         // A second press changes nothing beyond rounding.
         const double first = d.channel[c.rows[0].first].power;
-        ASSERT_TRUE(adjust_total_power(d));
+        ASSERT_FALSE(adjust_total_power(d).empty());
         EXPECT_NEAR(d.channel[c.rows[0].first].power, first, 1e-12);
     }
     EXPECT_EQ(box.asked, 0);
@@ -91,7 +91,7 @@ TEST_F(total_power, uplink_dpdch_rows_after_the_first_take_its_power)
     for (auto& row : u.channel) row.power = 0.0;
     u.channel[1].power = -5.0;  // HS-DPCCH, OFF
     u.total_multiples = 4;
-    ASSERT_TRUE(adjust_total_power(u));
+    EXPECT_EQ(adjust_total_power(u), (std::vector<int>{0, 2, 3, 4})) << "the shifted rows, in list order";
     for (int row : {0, 2, 3, 4, 5, 6, 7}) {
         SCOPED_TRACE(row);
         EXPECT_NEAR(u.channel[row].power, -6.0206, 5e-5);
@@ -119,7 +119,7 @@ TEST_F(total_power, without_an_offset_nothing_changes)
         box.asked = 0;
         dl_section_rec d = downlink(c.rows);
         const dl_section_rec before = d;
-        EXPECT_FALSE(adjust_total_power(d));
+        EXPECT_TRUE(adjust_total_power(d).empty());
         for (int row = 0; row < 153; ++row) {
             const double was = before.channel[row].power;
             const double now = d.channel[row].power;
@@ -135,12 +135,12 @@ TEST_F(total_power, listed_rows_outside_the_table_are_passed_over)
     d.channel_index[1] = 400;
     d.channel_index[2] = -3;
     d.total_multiples = 3;
-    ASSERT_TRUE(adjust_total_power(d));
+    EXPECT_EQ(adjust_total_power(d), std::vector<int>{0});
     EXPECT_NEAR(d.channel[0].power, 0.0, 1e-12);
     d.total_multiples = 32767;  // beyond the list: only the list's places are read
-    EXPECT_TRUE(adjust_total_power(d));
+    EXPECT_FALSE(adjust_total_power(d).empty());
     d.total_multiples = -1;
-    EXPECT_FALSE(adjust_total_power(d));
+    EXPECT_TRUE(adjust_total_power(d).empty());
 }
 
 }  // namespace
