@@ -85,6 +85,11 @@ int reverse_bits(int value, int n) {
   return result;
 }
 
+int values_to_bytes(const double* values, std::int8_t* bytes, int n) {
+  for (int k = 0; k < n; ++k) bytes[k] = static_cast<std::int8_t>(values[k]);
+  return 0;
+}
+
 int fill_zero_bits(double* values, int count) { return fill_real(values, 1.0, count); }
 
 int fill_one_bits(double* values, int count) { return fill_real(values, -1.0, count); }

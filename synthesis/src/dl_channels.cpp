@@ -2,6 +2,9 @@
 // (3GPP TS 25.211, 5.3.3), assembled as bit values and spread into channel_buffer.
 #include "dl_channels.h"
 
+#include <algorithm>
+#include <cstdint>
+
 #include "bit_sources.h"
 #include "ovsf_spreading.h"
 #include "vector_ops.h"
@@ -52,61 +55,128 @@ constexpr int pich_pattern[pich_indicators] = {1, 0, 1, 1, 0, 0, 0, 1, 0, 1, 1, 
 
 // Bit value of bit b (0 or 1).
 constexpr double bit_value(int b) { return b == 0 ? 1.0 : -1.0; }
+constexpr std::int8_t bit_byte(int b) { return b == 0 ? 1 : -1; }
 
-// A channel without bits: every chip of the signal zero.
-int build_silent(int frames) {
-  fill_complex(channel_buffer, 0.0, 0.0, chips_per_frame * frames);
-  return 0;
+channel_spreading dl_spreading(int rate_code, int code_no, double power_db, int timing, int modulation,
+                               const std::int8_t* values, int count) {
+  return channel_spreading{false, rate_code, code_no, power_db, timing, modulation, values, count};
 }
 
 // Slot-structured DPCH and SCCPCH: Data1, TPC, TFCI, Data2, pilot per slot, the two data fields consecutive
 // stretches of one data sequence, the TPC alternating by slot over the whole signal, the TFCI bits all 1.
-int build_slotted(const synth_params& request, const dl_channel_rec& rec, const dl_slot_format* format) {
+bool prepare_slotted(const synth_params& request, const dl_channel_rec& rec, const dl_slot_format* format,
+                     channel_spreading& out) {
+  if (format == nullptr || slot_values(*format) == 0) return false;
   const int frames = request.signal_length;
-  if (format == nullptr || slot_values(*format) == 0) return build_silent(frames);
   const dl_slot_format f = *format;
   const int slots = slots_per_frame * frames;
   const int count = slot_values(f) * slots;
-  const int data_per_slot = f.data1 + f.data2;
 
-  // The assembled sequence, then the field arrays: together less than twice the sequence.
-  const int reserved = 2 * count;
-  double* const sequence = reserve_scratch(reserved);
-  double* const data = sequence + count;
-  double* const tpc = data + data_per_slot * slots;
+  // The assembled sequence, then the small field arrays. The data go straight to their places.
+  std::int8_t* const sequence = reserve_scratch_bytes(count);
+  const int field_doubles = (f.tpc + f.tfci) * slots + f.pilot * slots_per_frame;
+  double* const tpc = reserve_scratch(field_doubles);
   double* const tfci = tpc + f.tpc * slots;
   double* const pilot = tfci + f.tfci * slots;
-  make_data_bits(data, data_per_slot * slots, rec.data, rec.seed);
   make_tpc_bits(tpc, f.tpc, slots);
   fill_one_bits(tfci, f.tfci * slots);
   make_dl_pilot_bits(pilot, f.pilot);
 
-  double* out = sequence;
-  const double* next_data = data;
+  data_bits_stream data(rec.data, rec.seed);
+  std::int8_t* next = sequence;
   for (int slot = 0; slot < slots; ++slot) {
-    copy_real(next_data, out, f.data1);
-    out += f.data1;
-    copy_real(tpc + slot * f.tpc, out, f.tpc);
-    out += f.tpc;
-    copy_real(tfci + slot * f.tfci, out, f.tfci);
-    out += f.tfci;
-    copy_real(next_data + f.data1, out, f.data2);
-    out += f.data2;
-    next_data += data_per_slot;
-    copy_real(pilot + (slot % slots_per_frame) * f.pilot, out, f.pilot);
-    out += f.pilot;
+    data.take(next, f.data1);
+    next += f.data1;
+    values_to_bytes(tpc + slot * f.tpc, next, f.tpc);
+    next += f.tpc;
+    values_to_bytes(tfci + slot * f.tfci, next, f.tfci);
+    next += f.tfci;
+    data.take(next, f.data2);
+    next += f.data2;
+    values_to_bytes(pilot + (slot % slots_per_frame) * f.pilot, next, f.pilot);
+    next += f.pilot;
   }
-  spread_dl_symbols(rec.rate, rec.no, rec.power, rec.timing, qpsk, channel_buffer, sequence, count);
-  release_scratch(reserved);
-  return 0;
+  release_scratch(field_doubles);
+  out = dl_spreading(rec.rate, rec.no, rec.power, rec.timing, qpsk, sequence, count);
+  return true;
 }
 
 // Data values only, one continuous sequence spread with a fixed rate code.
-int build_data_only(const dl_channel_rec& rec, int count, int rate_code, int modulation) {
-  double* const values = reserve_scratch(count);
-  make_data_bits(values, count, rec.data, rec.seed);
-  spread_dl_symbols(rate_code, rec.no, rec.power, rec.timing, modulation, channel_buffer, values, count);
-  release_scratch(count);
+bool prepare_data_only(const dl_channel_rec& rec, int count, int rate_code, int modulation, channel_spreading& out) {
+  std::int8_t* const values = reserve_scratch_bytes(count);
+  data_bits_stream(rec.data, rec.seed).take(values, count);
+  out = dl_spreading(rate_code, rec.no, rec.power, rec.timing, modulation, values, count);
+  return true;
+}
+
+bool prepare_cpich(const synth_params& request, const dl_channel_rec& rec, channel_spreading& out) {
+  const int count = values_per_slot_sf256 * slots_per_frame * request.signal_length;
+  std::int8_t* const values = reserve_scratch_bytes(count);
+  std::fill_n(values, count, bit_byte(0));
+  out = dl_spreading(rate_sf256, 0, rec.power, 0, qpsk, values, count);
+  return true;
+}
+
+bool prepare_pccpch(const synth_params& request, const dl_channel_rec& rec, channel_spreading& out) {
+  constexpr int data_per_slot = values_per_slot_sf256 - pccpch_off_values;
+  const int slots = slots_per_frame * request.signal_length;
+  const int count = values_per_slot_sf256 * slots;
+  std::int8_t* const sequence = reserve_scratch_bytes(count);
+  data_bits_stream data(rec.data, rec.seed);
+  for (int slot = 0; slot < slots; ++slot) {
+    std::int8_t* const slot_values = sequence + slot * values_per_slot_sf256;
+    std::fill_n(slot_values, pccpch_off_values, 0);
+    data.take(slot_values + pccpch_off_values, data_per_slot);
+  }
+  out = dl_spreading(rate_sf256, 1, rec.power, 0, qpsk, sequence, count);
+  return true;
+}
+
+// One frame, its timing delay wrapping within the frame; every later frame repeats it.
+bool prepare_pich(const synth_params& /*request*/, const dl_channel_rec& rec, channel_spreading& out) {
+  constexpr int count = values_per_slot_sf256 * slots_per_frame;  // 300
+  std::int8_t* const values = reserve_scratch_bytes(count);
+  for (int k = 0; k < pich_indicators; ++k) {
+    std::fill_n(values + k * pich_values_per_indicator, pich_values_per_indicator, bit_byte(pich_pattern[k]));
+  }
+  std::fill_n(values + count - pich_off_values, pich_off_values, 0);
+  out = dl_spreading(rate_sf256, rec.no, rec.power, rec.timing, qpsk, values, count);
+  return true;
+}
+
+bool prepare_hs_scch(const synth_params& request, const dl_channel_rec& rec, channel_spreading& out) {
+  return prepare_data_only(rec, hs_scch_values_per_frame * request.signal_length, rate_sf128, qpsk, out);
+}
+
+bool prepare_hs_pdsch(const synth_params& request, const dl_channel_rec& rec, channel_spreading& out) {
+  // A QPSK symbol takes 2 values, a 16QAM symbol 4.
+  const int values_per_symbol = rec.mod == qpsk ? 2 : 4;
+  const int count = values_per_symbol * hs_pdsch_symbols_per_frame * request.signal_length;
+  return prepare_data_only(rec, count, rate_sf16, rec.mod, out);
+}
+
+bool prepare_sccpch(const synth_params& request, const dl_channel_rec& rec, channel_spreading& out) {
+  return prepare_slotted(request, rec, sccpch_slot_format(rec.rate), out);
+}
+
+bool prepare_dpch(const synth_params& request, const dl_channel_rec& rec, channel_spreading& out) {
+  return prepare_slotted(request, rec, dpch_slot_format(rec.rate), out);
+}
+
+using prepare_function = bool (*)(const synth_params&, const dl_channel_rec&, channel_spreading&);
+
+// The prepared channel spread into channel_buffer, repeated over the signal when it was spread over one frame; a
+// channel without bits as zero chips. Releases what the preparation reserved.
+int build_with(prepare_function prepare, const synth_params& request, const dl_channel_rec& rec) {
+  const int n = chips_per_frame * request.signal_length;
+  const int mark = scratch_top;
+  channel_spreading channel{};
+  if (!prepare(request, rec, channel)) {
+    fill_complex(channel_buffer, 0.0, 0.0, n);
+    return 0;
+  }
+  spread_channel_over(channel, channel_buffer, n);
+  release_scratch(scratch_top - mark);
   return 0;
 }
 
@@ -159,66 +229,38 @@ int make_dl_pilot_bits(double* values, int npilot) {
   return 0;
 }
 
+bool prepare_dl_channel(const synth_params& request, const dl_channel_rec& rec, channel_spreading& out) {
+  switch (rec.type) {
+    case dl_type_p_cpich: return prepare_cpich(request, rec, out);
+    case dl_type_pccpch: return prepare_pccpch(request, rec, out);
+    case dl_type_sccpch: return prepare_sccpch(request, rec, out);
+    case dl_type_pich: return prepare_pich(request, rec, out);
+    case dl_type_hs_scch: return prepare_hs_scch(request, rec, out);
+    case dl_type_hs_pdsch: return prepare_hs_pdsch(request, rec, out);
+    default: return prepare_dpch(request, rec, out);
+  }
+}
+
 int build_cpich(const synth_params& request, const dl_channel_rec& rec) {
-  const int count = values_per_slot_sf256 * slots_per_frame * request.signal_length;
-  double* const values = reserve_scratch(count);
-  fill_zero_bits(values, count);
-  spread_dl_symbols(rate_sf256, 0, rec.power, 0, qpsk, channel_buffer, values, count);
-  release_scratch(count);
-  return 0;
+  return build_with(prepare_cpich, request, rec);
 }
-
 int build_pccpch(const synth_params& request, const dl_channel_rec& rec) {
-  constexpr int data_per_slot = values_per_slot_sf256 - pccpch_off_values;
-  const int slots = slots_per_frame * request.signal_length;
-  const int count = values_per_slot_sf256 * slots;
-  const int reserved = count + data_per_slot * slots;
-  double* const sequence = reserve_scratch(reserved);
-  double* const data = sequence + count;
-  make_data_bits(data, data_per_slot * slots, rec.data, rec.seed);
-  for (int slot = 0; slot < slots; ++slot) {
-    double* const out = sequence + slot * values_per_slot_sf256;
-    fill_real(out, 0.0, pccpch_off_values);
-    copy_real(data + slot * data_per_slot, out + pccpch_off_values, data_per_slot);
-  }
-  spread_dl_symbols(rate_sf256, 1, rec.power, 0, qpsk, channel_buffer, sequence, count);
-  release_scratch(reserved);
-  return 0;
+  return build_with(prepare_pccpch, request, rec);
 }
-
 int build_sccpch(const synth_params& request, const dl_channel_rec& rec) {
-  return build_slotted(request, rec, sccpch_slot_format(rec.rate));
+  return build_with(prepare_sccpch, request, rec);
 }
-
 int build_pich(const synth_params& request, const dl_channel_rec& rec) {
-  constexpr int count = values_per_slot_sf256 * slots_per_frame;  // 300
-  double* const values = reserve_scratch(count);
-  for (int k = 0; k < pich_indicators; ++k) {
-    fill_real(values + k * pich_values_per_indicator, bit_value(pich_pattern[k]), pich_values_per_indicator);
-  }
-  fill_real(values + count - pich_off_values, 0.0, pich_off_values);
-  // One frame, its timing delay wrapping within the frame; every later frame repeats it.
-  spread_dl_symbols(rate_sf256, rec.no, rec.power, rec.timing, qpsk, channel_buffer, values, count);
-  for (int f = 1; f < request.signal_length; ++f) {
-    copy_complex(channel_buffer, channel_buffer + f * chips_per_frame, chips_per_frame);
-  }
-  release_scratch(count);
-  return 0;
+  return build_with(prepare_pich, request, rec);
 }
-
 int build_hs_scch(const synth_params& request, const dl_channel_rec& rec) {
-  return build_data_only(rec, hs_scch_values_per_frame * request.signal_length, rate_sf128, qpsk);
+  return build_with(prepare_hs_scch, request, rec);
 }
-
 int build_hs_pdsch(const synth_params& request, const dl_channel_rec& rec) {
-  // A QPSK symbol takes 2 values, a 16QAM symbol 4.
-  const int values_per_symbol = rec.mod == qpsk ? 2 : 4;
-  const int count = values_per_symbol * hs_pdsch_symbols_per_frame * request.signal_length;
-  return build_data_only(rec, count, rate_sf16, rec.mod);
+  return build_with(prepare_hs_pdsch, request, rec);
 }
-
 int build_dl_dpch(const synth_params& request, const dl_channel_rec& rec) {
-  return build_slotted(request, rec, dpch_slot_format(rec.rate));
+  return build_with(prepare_dpch, request, rec);
 }
 
 }  // namespace synthesis

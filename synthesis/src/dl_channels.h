@@ -3,6 +3,7 @@
 #pragma once
 
 #include "omsilo.h"
+#include "ovsf_spreading.h"
 
 namespace synthesis {
 
@@ -26,6 +27,13 @@ int build_pich(const synth_params& request, const dl_channel_rec& rec);
 int build_hs_scch(const synth_params& request, const dl_channel_rec& rec);
 int build_hs_pdsch(const synth_params& request, const dl_channel_rec& rec);
 int build_dl_dpch(const synth_params& request, const dl_channel_rec& rec);
+
+// The first half of the builder of rec's type (any type but the SCH): makes the channel's bit values, leaves them
+// reserved on the scratch stack for the caller to release (using at most channel_preparation_doubles above
+// scratch_top while it runs), and describes their spreading in out; the builder spreads exactly that into
+// channel_buffer, repeating a one-frame spreading (the PICH's) in every frame. Returns false, with nothing
+// reserved and out unchanged, for a channel without bits (written as zero chips).
+bool prepare_dl_channel(const synth_params& request, const dl_channel_rec& rec, channel_spreading& out);
 
 // Bit values per slot of a DPCH or SCCPCH, in the order they are sent. An SCCPCH slot is TFCI, data, pilot: it
 // has no Data1 and no TPC, and its data field is data2.

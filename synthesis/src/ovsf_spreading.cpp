@@ -2,6 +2,7 @@
 // the reference; ovsf_spreading_fast.cpp gives the same chips in fewer passes.
 #include "ovsf_spreading.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "vector_ops.h"
@@ -115,6 +116,18 @@ int spread_q_branch(int rate_code, int code_no, double power_db, iq_pair* chips,
     fill_complex(chips + j * sf, 0.0, g * values[j], sf);
     multiply_by_code(chips + j * sf, ovsf_buffer, sf);
   }
+  return 0;
+}
+
+int spread_chips(const channel_spreading& channel) {
+  const int symbols = channel.uplink ? channel.count : channel.modulation == 1 ? channel.count / 2 : channel.count / 4;
+  return symbols * spreading_factor_of(channel.rate_code);
+}
+
+int spread_channel_over(const channel_spreading& channel, iq_pair* chips, int n) {
+  spread_channel(channel, chips);
+  const int period = spread_chips(channel);
+  for (int f = period; period > 0 && f < n; f += period) copy_complex(chips, chips + f, std::min(period, n - f));
   return 0;
 }
 

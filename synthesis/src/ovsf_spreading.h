@@ -2,7 +2,10 @@
 // 16QAM symbols with power and timing offset on the downlink, one branch on the uplink.
 #pragma once
 
+#include <cstdint>
+
 #include "omsilo.h"
+#include "work_area.h"
 
 namespace synthesis {
 
@@ -47,5 +50,42 @@ int spread_dl_symbols_fast(int rate_code, int code_no, double power_db, int timi
                            const double* values, int count);
 int spread_ul_bits_fast(int rate_code, int code_no, int branch, double power_db, iq_pair* chips,
                         const double* values, int count);
+
+// A channel's bit values and the arguments of the spreading call that turns them into chips: spread_dl_symbols,
+// or spread_ul_bits with modulation as the branch (timing unused, 0). The values are held as bytes, -1, 0 or +1,
+// an eighth of the memory the caller writes and the threads read; they convert to the same doubles exactly.
+struct channel_spreading {
+  bool uplink;
+  int rate_code;
+  int code_no;
+  double power_db;
+  int timing;
+  int modulation;
+  const std::int8_t* values;  // count bit values
+  int count;
+};
+
+// Scratch a channel builder's first half may use while it runs (see prepare_dl_channel), in doubles: the bit
+// values of the largest channel as bytes, half a value per chip of four frames (QPSK at spreading factor 4), and
+// its TPC and TFCI fields (16 values a slot, 60 slots) and one frame of pilot fields (16 values a slot) as doubles.
+constexpr int channel_preparation_doubles = max_chips / 2 / 8 + 16 * 60 + 16 * 15;
+
+// Chips the spreading call writes: symbols x spreading factor.
+int spread_chips(const channel_spreading& channel);
+
+// The spreading call itself: the chips of spread_dl_symbols or spread_ul_bits (through their fast paths) into
+// chips. Returns 0.
+int spread_channel(const channel_spreading& channel, iq_pair* chips);
+
+// spread_channel into the first of n chips, the spreading then repeated along them (a one-frame spreading in every
+// frame). Returns 0.
+int spread_channel_over(const channel_spreading& channel, iq_pair* chips, int n);
+
+// Adds count channels to the n chips of sum, channel 0 first: chip j of a channel is chip j mod spread_chips of
+// its spreading (a channel spread over one frame repeats in every frame). Bit for bit the same as spreading each
+// channel into a buffer, repeating it, and add_complex into sum, one channel after the other; every chip's sum
+// keeps that order, while the chip range is split over worker threads and each piece of the sum meets all the
+// channels while it is in the cache. Needs no scratch space. Returns 0.
+int add_spread_channels(const channel_spreading* channels, int count, iq_pair* sum, int n);
 
 }  // namespace synthesis

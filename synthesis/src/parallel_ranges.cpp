@@ -1,11 +1,18 @@
 // Splitting a loop over independent elements into contiguous ranges on worker threads.
 #include "parallel_ranges.h"
 
+#include <fcntl.h>
+#include <pthread.h>
+#include <sched.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <array>
 #include <atomic>
+#include <charconv>
 #include <chrono>
 #include <condition_variable>
+#include <cstddef>
 #include <cstdint>
 #include <mutex>
 #include <system_error>
@@ -16,6 +23,47 @@ namespace {
 
 constexpr int max_workers = 8;
 int worker_limit = 0;
+
+// The number at the front of text, after blanks; text moves past it. -1 when there is none.
+long long take_number(std::string_view& text) {
+  while (!text.empty() && (text.front() == ' ' || text.front() == '\t' || text.front() == '\n')) {
+    text.remove_prefix(1);
+  }
+  long long value = -1;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (error != std::errc{}) return -1;
+  text.remove_prefix(static_cast<std::size_t>(end - text.data()));
+  return value;
+}
+
+// Processors a quota of quota_us per period_us grants, rounded up; 0 for no quota.
+int quota_processors(long long quota_us, long long period_us) {
+  if (quota_us <= 0 || period_us <= 0) return 0;
+  return static_cast<int>(std::min<long long>((quota_us + period_us - 1) / period_us, max_workers));
+}
+
+// Up to 63 characters of a small system file, or an empty text when it cannot be read.
+std::string_view read_text(const char* path, std::array<char, 64>& buffer) {
+  const int fd = open(path, O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return {};
+  const ssize_t got = read(fd, buffer.data(), buffer.size() - 1);
+  close(fd);
+  return std::string_view(buffer.data(), got > 0 ? static_cast<std::size_t>(got) : 0);
+}
+
+// The processors this process may run on: its affinity mask and, in a container, the CPU quota of its cgroup,
+// which the container shows at the root of the cgroup file system.
+int allowed_processors() {
+  cpu_set_t set;
+  CPU_ZERO(&set);
+  const int affinity = sched_getaffinity(0, sizeof set, &set) == 0
+                           ? CPU_COUNT(&set)
+                           : static_cast<int>(std::thread::hardware_concurrency());
+  std::array<char, 64> cpu_max{}, quota{}, period{};
+  return workers_for(affinity, read_text("/sys/fs/cgroup/cpu.max", cpu_max),
+                     read_text("/sys/fs/cgroup/cpu/cpu.cfs_quota_us", quota),
+                     read_text("/sys/fs/cgroup/cpu/cpu.cfs_period_us", period));
+}
 
 // Range part of parts over [0, n): [part x n / parts, (part + 1) x n / parts).
 void run_part(range_body body, void* context, int n, int part, int parts) {
@@ -30,8 +78,9 @@ inline void cpu_relax() {
 #endif
 }
 
-// The threads of the living worker_team. A call's loops are short and many (two per channel), so the threads
-// spin for a while between loops before they sleep, and the caller spins while they finish.
+// The threads of the living worker_team. A call's loops are short and several (each group of channels is
+// prepared and then added, each frame scrambled, the signal filtered), so the threads spin for a while between
+// loops before they sleep, and the caller spins while they finish.
 //
 // A loop is posted as a ticket: its number in the high 32 bits, then 16 bits for the next unclaimed part and
 // 16 bits for the number of parts. A thread claims a part by a compare-and-swap on the ticket, which succeeds
@@ -46,12 +95,18 @@ struct team_state {
   int n = 0;
   std::mutex mutex;
   std::condition_variable posted;
-  std::array<std::thread, max_workers - 1> threads;
-  int thread_count = 0;
+  std::array<pthread_t, max_workers - 1> threads{};
+  int wanted = 0;                 // threads the team is to have
+  std::atomic<int> started{0};    // threads running so far; only the first thread starts more
 };
 
-// Idle threads spin this long before they sleep: longer than the serial work between two loops of a call (a
-// channel's bits, some tens of microseconds), since waking a sleeping thread costs far more on some machines.
+// Worker stacks: the kernels need little, even instrumented by a sanitizer, and the C library keeps stacks this
+// small for the next call, where it unmaps and maps again the default 8 MB ones at a cost of a millisecond per
+// call on some machines.
+constexpr std::size_t worker_stack_bytes = std::size_t{1} << 20;
+
+// Idle threads spin this long before they sleep: longer than the serial work between two loops of a call (some
+// tens of microseconds), since waking a sleeping thread costs far more on some machines.
 constexpr auto idle_before_sleep = std::chrono::microseconds(500);
 constexpr int spins_before_yield = 2'000;
 
@@ -75,7 +130,7 @@ bool take_parts(team_state& team) {
   return ran;
 }
 
-void worker_main(team_state* team) {
+void worker_loop(team_state* team) {
   auto idle_since = std::chrono::steady_clock::now();
   int spins = 0;
   while (!team->stopping.load(std::memory_order_acquire)) {
@@ -99,6 +154,31 @@ void worker_main(team_state* team) {
     });
     idle_since = std::chrono::steady_clock::now();
   }
+}
+
+void* worker_main(void* team) {
+  worker_loop(static_cast<team_state*>(team));
+  return nullptr;
+}
+
+bool start_thread(pthread_t& thread, void* (*main)(void*), team_state* team) {
+  pthread_attr_t attributes;
+  if (pthread_attr_init(&attributes) != 0) return false;
+  pthread_attr_setstacksize(&attributes, worker_stack_bytes);
+  const bool started = pthread_create(&thread, &attributes, main, team) == 0;
+  pthread_attr_destroy(&attributes);
+  return started;
+}
+
+// The first thread starts the others, so that the caller goes on with its own work while they start, then works.
+void* first_worker_main(void* context) {
+  auto* const team = static_cast<team_state*>(context);
+  for (int t = 1; t < team->wanted && !team->stopping.load(std::memory_order_acquire); ++t) {
+    if (!start_thread(team->threads[t], worker_main, team)) break;
+    team->started.store(t + 1, std::memory_order_release);
+  }
+  worker_loop(team);
+  return nullptr;
 }
 
 void run_on_team(team_state& team, int n, int parts, range_body body, void* context) {
@@ -128,10 +208,26 @@ team_state* active_team = nullptr;
 
 }  // namespace
 
+int workers_for(int affinity_cpus, std::string_view cpu_max, std::string_view cfs_quota_us,
+                std::string_view cfs_period_us) {
+  int count = std::clamp(affinity_cpus, 1, max_workers);
+  // cgroup v2: "max <period>" sets no quota, so take_number finds no quota there.
+  std::string_view v2 = cpu_max;
+  const long long v2_quota = take_number(v2);
+  const int v2_processors = quota_processors(v2_quota, take_number(v2));
+  std::string_view v1_quota_text = cfs_quota_us;
+  std::string_view v1_period_text = cfs_period_us;
+  const int v1_processors = quota_processors(take_number(v1_quota_text), take_number(v1_period_text));
+  for (const int processors : {v2_processors, v1_processors}) {
+    if (processors > 0) count = std::min(count, processors);
+  }
+  return count;
+}
+
 int worker_count() {
-  // Asked once: the C library reads a system file for it.
-  static const int hardware = std::clamp(static_cast<int>(std::thread::hardware_concurrency()), 1, max_workers);
-  int count = hardware;
+  // Looked up once: it reads system files.
+  static const int processors = allowed_processors();
+  int count = processors;
   if (worker_limit > 0) count = std::min(count, worker_limit);
   return count;
 }
@@ -172,17 +268,12 @@ worker_team::worker_team() {
   the_team.stopping.store(false);
   the_team.ticket.store(0);
   the_team.unfinished.store(0);
-  the_team.thread_count = 0;
-  // A team of fewer threads (or none) when the system cannot start them: no exception leaves the library.
-  for (int t = 0; t < helpers; ++t) {
-    try {
-      the_team.threads[t] = std::thread(worker_main, &the_team);
-    } catch (const std::system_error&) {
-      break;
-    }
-    ++the_team.thread_count;
-  }
-  if (the_team.thread_count == 0) return;
+  the_team.wanted = helpers;
+  // Set before the first thread starts, which raises it for every thread it starts.
+  the_team.started.store(1);
+  // A team of fewer threads (or none) when the system cannot start them: no exception leaves the library. The
+  // loops do not wait for the threads: the caller takes parts of them too.
+  if (!start_thread(the_team.threads[0], first_worker_main, &the_team)) return;
   active_team = &the_team;
   owner_ = true;
 }
@@ -194,8 +285,10 @@ worker_team::~worker_team() {
     the_team.stopping.store(true, std::memory_order_release);
   }
   the_team.posted.notify_all();
-  for (int t = 0; t < the_team.thread_count; ++t) the_team.threads[t].join();
-  the_team.thread_count = 0;
+  // The first thread has started all the others once it has ended.
+  pthread_join(the_team.threads[0], nullptr);
+  const int started = the_team.started.load(std::memory_order_acquire);
+  for (int t = 1; t < started; ++t) pthread_join(the_team.threads[t], nullptr);
   active_team = nullptr;
 }
 

@@ -2,13 +2,22 @@
 // exactly as in the plain loop, so the result does not depend on the number of threads.
 #pragma once
 
+#include <string_view>
 #include <type_traits>
 
 namespace synthesis {
 
-// Threads a call may use: the hardware's count, at most 8, or the limit set below. The one place where the
-// count is chosen.
+// Threads a call may use: workers_for the processors this process may run on, or the limit set below. The one
+// place where the count is chosen; the processors are looked up once per process.
 int worker_count();
+
+// The sizing rule: one thread per processor in the affinity mask (affinity_cpus; below 1 counts as 1), at most
+// one per processor of a CPU quota, rounded up, and never more than 8. The quota comes from the text of a cgroup
+// v2 cpu.max file ("<quota> <period>", or "max <period>" for none) or of the cgroup v1 files cpu.cfs_quota_us
+// (-1 for none) and cpu.cfs_period_us, all in microseconds; an empty or unreadable text sets no quota, and when
+// both versions set one the smaller applies.
+int workers_for(int affinity_cpus, std::string_view cpu_max, std::string_view cfs_quota_us,
+                std::string_view cfs_period_us);
 
 // Caps worker_count() (1 runs everything on the caller's thread); 0 or less removes the cap. For benchmarks and
 // tests; not to be called during an entry-point call.

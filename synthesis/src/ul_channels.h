@@ -3,6 +3,7 @@
 #pragma once
 
 #include "omsilo.h"
+#include "ovsf_spreading.h"
 
 namespace synthesis {
 
@@ -15,6 +16,11 @@ constexpr int ul_type_dpdch = 3;
 int build_ul_dpcch(const synth_params& request, const ul_channel_rec& rec);
 int build_ul_dpdch(const synth_params& request, const ul_channel_rec& rec);
 int build_hs_dpcch(const synth_params& request, const ul_channel_rec& rec);
+
+// The first half of the builder of rec's type, as prepare_dl_channel: leaves the bit values (and at most
+// channel_preparation_doubles in all) reserved on the scratch stack for the caller to release, describes their
+// spreading in out and returns true.
+bool prepare_ul_channel(const synth_params& request, const ul_channel_rec& rec, channel_spreading& out);
 
 // One frame of uplink DPCCH pilot values (Npilot 6: 90 values), slot 0 first.
 int make_ul_pilot_bits(double* values, int npilot);

@@ -8,7 +8,7 @@ iq_pair* channel_buffer = nullptr;
 iq_pair* sum_buffer = nullptr;
 double* scratch_stack = nullptr;
 double* ovsf_buffer = nullptr;
-int scratch_top = 0;
+constinit thread_local int scratch_top = 0;
 
 void partition_work_area(double* work) {
   scrambling_code = reinterpret_cast<iq_pair*>(work + scrambling_code_index);
@@ -26,5 +26,7 @@ double* reserve_scratch(int n) {
 }
 
 void release_scratch(int n) { scratch_top -= n; }
+
+std::int8_t* reserve_scratch_bytes(int n) { return reinterpret_cast<std::int8_t*>(reserve_scratch((n + 7) / 8)); }
 
 }  // namespace synthesis

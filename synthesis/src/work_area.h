@@ -2,6 +2,8 @@
 // every array of a call lives at a fixed place in the work area the caller lends.
 #pragma once
 
+#include <cstdint>
+
 #include "omsilo.h"
 
 namespace synthesis {
@@ -36,8 +38,9 @@ extern double* ovsf_buffer;       // 512 doubles: the channelisation code of the
 
 // Index in doubles of the first free element of scratch_stack. A stage raises it by what it reserves on entry
 // and lowers it by the same amount before returning, so it is 0 between the stages of the pipeline. A stage may
-// use the space above it without reserving while it calls no other stage that reserves.
-extern int scratch_top;
+// use the space above it without reserving while it calls no other stage that reserves. Each thread has its own:
+// a worker thread sets it to the start of the space it is given before it reserves there.
+extern constinit thread_local int scratch_top;
 
 // Points the five regions into work (at least work_area_doubles long) and sets scratch_top to 0.
 void partition_work_area(double* work);
@@ -45,6 +48,9 @@ void partition_work_area(double* work);
 // Reserves n doubles at scratch_top and returns their address; release_scratch(n) gives them back.
 double* reserve_scratch(int n);
 void release_scratch(int n);
+
+// Reserves n bytes, in (n + 7) / 8 doubles, and returns their address.
+std::int8_t* reserve_scratch_bytes(int n);
 
 // The unreserved space above scratch_top.
 inline double* scratch_free() { return scratch_stack + scratch_top; }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -135,6 +136,38 @@ TEST_F(bit_sources_test, word_generator_matches_the_bit_generators) {
         make_pn_bits_fast(fast.data(), count, seed, order);
         ASSERT_EQ(plain, fast);
       }
+    }
+  }
+}
+
+// Taken in stretches of any length, at any bit position of a word, as doubles or as bytes, a stream gives the
+// values of one call.
+TEST_F(bit_sources_test, stream_in_stretches_matches_one_call) {
+  const int stretches[] = {3, 0, 61, 64, 1, 128, 248, 8, 7, 1'000, 65, 16, 2'000, 5, 9 * 64, 63};
+  int total = 0;
+  for (int n : stretches) total += n;
+  for (int code : {data_pn9, data_pn15, data_pn19, data_pn20, data_pn23, data_all_zeros, data_all_ones, 0, 9}) {
+    for (int seed : {1, 0x1ABC, 0}) {
+      SCOPED_TRACE(testing::Message() << "pattern " << code << " seed " << seed);
+      const int order = pn_order_of(code);
+      const int s = order == 0 ? seed : seed & ((1 << order) - 1);
+      std::vector<double> want(total), got(total + 1, 5.0);
+      std::vector<std::int8_t> got_bytes(total + 1, 5);
+      make_data_bits(want.data(), total, code, s);
+      data_bits_stream stream(code, s), byte_stream(code, s);
+      int at = 0;
+      for (int n : stretches) {
+        stream.take(got.data() + at, n);
+        byte_stream.take(got_bytes.data() + at, n);
+        at += n;
+      }
+      EXPECT_EQ(got[total], 5.0);
+      EXPECT_EQ(got_bytes[total], 5);
+      got.pop_back();
+      ASSERT_EQ(got, want);
+      // The byte form holds the same values.
+      got_bytes.pop_back();
+      ASSERT_EQ(std::vector<double>(got_bytes.begin(), got_bytes.end()), want);
     }
   }
 }

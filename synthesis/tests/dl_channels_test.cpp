@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <functional>
 #include <limits>
 #include <string>
@@ -208,6 +209,44 @@ TEST_F(dl_channel_test, EveryBuilderWritesItsChipsAndNothingElse) {
     for (int k = n; k < max_chips; ++k) {
       ASSERT_TRUE(channel_buffer[k].i == -9.0 && channel_buffer[k].q == 9.0) << "chip " << k << " past the signal";
     }
+  }
+}
+
+// The pipeline's route: every channel prepared, its values left on the scratch stack, and all of them added to a
+// zero sum in one pass, gives the sum of the builders' chips bit for bit. A preparation uses no scratch beyond
+// channel_preparation_doubles, which the pipeline keeps free for it.
+TEST_F(dl_channel_test, PreparedChannelsAddUpToTheBuildersChips) {
+  const std::vector<channel_case> cases = channel_cases();
+  for (int frames = 1; frames <= 4; ++frames) {
+    SCOPED_TRACE(testing::Message() << frames << " frames");
+    const int n = 38'400 * frames;
+    std::vector<iq_pair> want(n, iq_pair{0.0, 0.0});
+    for (const channel_case& c : cases) {
+      c.build(request_of(frames), c.rec);
+      add_complex(want.data(), channel_buffer, want.data(), n);
+    }
+    scratch_top = 0;
+    std::vector<channel_spreading> prepared;
+    for (const channel_case& c : cases) {
+      SCOPED_TRACE(c.name);
+      const int mark = scratch_top;
+      const int limit = mark + channel_preparation_doubles;
+      ASSERT_LE(limit, scratch_stack_doubles);
+      fill_real(scratch_stack + limit, guard_value, scratch_stack_doubles - limit);
+      channel_spreading channel{};
+      const bool has_bits = prepare_dl_channel(request_of(frames), c.rec, channel);
+      EXPECT_LE(scratch_top, limit);
+      for (int k = limit; k < scratch_stack_doubles; ++k) ASSERT_EQ(scratch_stack[k], guard_value) << k;
+      if (has_bits) {
+        prepared.push_back(channel);
+      } else {
+        EXPECT_EQ(scratch_top, mark);
+      }
+    }
+    std::vector<iq_pair> got(n, iq_pair{0.0, 0.0});
+    add_spread_channels(prepared.data(), static_cast<int>(prepared.size()), got.data(), n);
+    EXPECT_EQ(std::memcmp(got.data(), want.data(), sizeof(iq_pair) * n), 0);
+    scratch_top = 0;
   }
 }
 

@@ -3,10 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <vector>
 
 #include "parallel_ranges.h"
+#include "vector_ops.h"
+#include "work_area.h"
 #include "work_area_fixture.h"
 
 namespace synthesis {
@@ -191,6 +194,104 @@ TEST_F(spreading_test, fast_path_matches_the_plain_loops_bit_for_bit) {
     }
   }
   set_worker_limit(0);
+}
+
+// The plain loops' spreading of a prepared channel: its byte values as doubles through spread_qpsk,
+// spread_16qam, spread_i_branch or spread_q_branch.
+void spread_plain(const channel_spreading& c, iq_pair* chips) {
+  const std::vector<double> v(c.values, c.values + c.count);
+  if (c.uplink) {
+    if (c.modulation == 1) {
+      spread_i_branch(c.rate_code, c.code_no, c.power_db, chips, v.data(), c.count);
+    } else {
+      spread_q_branch(c.rate_code, c.code_no, c.power_db, chips, v.data(), c.count);
+    }
+  } else if (c.modulation == 1) {
+    spread_qpsk(c.rate_code, c.code_no, c.power_db, c.timing, c.modulation, chips, v.data(), c.count);
+  } else {
+    spread_16qam(c.rate_code, c.code_no, c.power_db, c.timing, c.modulation, chips, v.data(), c.count);
+  }
+}
+
+// Channels of every symbol mapping, spreading factors 4 to 512, timing offsets that wrap, and spreadings shorter
+// than the signal that repeat along it.
+struct added_channel {
+  bool uplink;
+  int rate, code_no, timing, modulation;
+  double power_db;
+  int frames_spread;  // frames the spreading covers
+};
+
+// The one-pass sum of channels equals spreading each channel with the plain loops, repeating it along the signal
+// and adding it with add_complex, channel after channel, onto whatever the sum held.
+TEST_F(spreading_test, adding_channels_in_one_pass_matches_the_plain_loops_bit_for_bit) {
+  const added_channel rows[] = {
+      {false, 8, 3, 149, 1, -21.0, 4}, {false, 8, 2, 1, 1, -3.5, 4},   {false, 1, 511, 17, 1, 0.0, 4},
+      {false, 6, 15, 75, 2, -6.0, 4},  {false, 2, 16, 120, 1, -18.0, 1}, {false, 3, 7, 0, 1, -12.25, 2},
+      {false, 6, 4, 3, 2, 1.5, 1},     {true, 8, 1, 0, 1, -2.0, 4},    {true, 7, 5, 0, 2, -7.0, 4},
+      {true, 2, 33, 0, 2, 0.0, 1},     {false, 5, 9, 149, 1, -9.0, 4},
+  };
+  const int frames = 4;
+  const int n = chips_per_frame * frames;
+  std::vector<std::vector<std::int8_t>> values;
+  std::vector<channel_spreading> channels;
+  for (const added_channel& r : rows) {
+    const int per_symbol = r.uplink ? 1 : r.modulation == 1 ? 2 : 4;
+    const int count = chips_per_frame * r.frames_spread / spreading_factor_of(r.rate) * per_symbol;
+    const std::vector<double> v = test_values(count, static_cast<unsigned>(values.size() * 13 + 5));
+    values.emplace_back(v.begin(), v.end());
+    for (std::size_t k = 0; k < v.size(); k += 11) values.back()[k] = 0;  // as in the PCCPCH and the PICH
+  }
+  for (std::size_t k = 0; k < std::size(rows); ++k) {
+    const added_channel& r = rows[k];
+    channels.push_back(channel_spreading{r.uplink, r.rate, r.code_no, r.power_db, r.timing, r.modulation,
+                                         values[k].data(), static_cast<int>(values[k].size())});
+  }
+  std::vector<iq_pair> start(n);
+  for (int j = 0; j < n; ++j) start[j] = iq_pair{0.001 * (j % 977), -0.5 + 0.0001 * (j % 313)};
+
+  std::vector<iq_pair> want = start, chips(n);
+  for (const channel_spreading& c : channels) {
+    spread_plain(c, chips.data());
+    const int period = spread_chips(c);
+    for (int f = period; f < n; f += period) copy_complex(chips.data(), chips.data() + f, period);
+    add_complex(want.data(), chips.data(), want.data(), n);
+  }
+  for (const int threads : {1, 3, 8}) {
+    set_worker_limit(threads);
+    SCOPED_TRACE(testing::Message() << "threads " << threads);
+    std::vector<iq_pair> got = start;
+    const worker_team team;
+    EXPECT_EQ(add_spread_channels(channels.data(), static_cast<int>(channels.size()), got.data(), n), 0);
+    EXPECT_TRUE(same_bytes(got.data(), want.data(), n));
+    // The channel's own chips, repeated, as the builders write them.
+    for (const channel_spreading& c : channels) {
+      std::vector<iq_pair> plain(n), fast(n, iq_pair{-9.0, -9.0});
+      spread_plain(c, plain.data());
+      for (int f = spread_chips(c); f < n; f += spread_chips(c)) {
+        copy_complex(plain.data(), plain.data() + f, spread_chips(c));
+      }
+      spread_channel_over(c, fast.data(), n);
+      ASSERT_TRUE(same_bytes(plain.data(), fast.data(), n)) << "rate " << c.rate_code << " code " << c.code_no;
+    }
+  }
+  set_worker_limit(0);
+  // Short sums, down to a single chip, and nothing at all.
+  for (const int short_n : {1, 7, 8, 9, 1'023, 1'025}) {
+    SCOPED_TRACE(short_n);
+    std::vector<iq_pair> got = start;
+    add_spread_channels(channels.data(), static_cast<int>(channels.size()), got.data(), short_n);
+    std::vector<iq_pair> short_want = start;
+    for (const channel_spreading& c : channels) {
+      spread_plain(c, chips.data());
+      add_complex(short_want.data(), chips.data(), short_want.data(), short_n);
+    }
+    EXPECT_TRUE(same_bytes(got.data(), short_want.data(), short_n));
+    EXPECT_TRUE(same_bytes(got.data() + short_n, start.data() + short_n, n - short_n));
+  }
+  std::vector<iq_pair> untouched = start;
+  add_spread_channels(channels.data(), 0, untouched.data(), n);
+  EXPECT_TRUE(same_bytes(untouched.data(), start.data(), n));
 }
 
 }  // namespace

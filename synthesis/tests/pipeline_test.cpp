@@ -6,9 +6,15 @@
 #include <limits>
 #include <vector>
 
+#include "dl_channels.h"
+#include "frequency_offset.h"
 #include "omsilo.h"
 #include "parallel_ranges.h"
+#include "pulse_shaping.h"
+#include "scrambling_codes.h"
 #include "sync_channel.h"
+#include "ul_channels.h"
+#include "vector_ops.h"
 #include "work_area.h"
 
 namespace synthesis {
@@ -55,15 +61,23 @@ struct run {
 
   int downlink() {
     prepare();
-    request.channel_count = static_cast<int32_t>(dl.size());
-    result = tg_omsilo_bs(&request, dl.data(), &count, iq.data(), ref.data(), work.data());
-    return result;
+    return call(true);
   }
 
   int uplink() {
     prepare();
-    request.channel_count = static_cast<int32_t>(ul.size());
-    result = tg_omsilo_ms(&request, ul.data(), &count, iq.data(), ref.data(), work.data());
+    return call(false);
+  }
+
+  // The entry point over the work area as it is.
+  int call(bool downlink) {
+    if (downlink) {
+      request.channel_count = static_cast<int32_t>(dl.size());
+      result = tg_omsilo_bs(&request, dl.data(), &count, iq.data(), ref.data(), work.data());
+    } else {
+      request.channel_count = static_cast<int32_t>(ul.size());
+      result = tg_omsilo_ms(&request, ul.data(), &count, iq.data(), ref.data(), work.data());
+    }
     return result;
   }
 
@@ -307,6 +321,131 @@ TEST(pipeline, output_is_repeatable_and_free_of_stale_data) {
   ASSERT_EQ(ul_again.uplink(), 0);
   EXPECT_FALSE(any_nan(ul_first.iq, ul_first.samples()));
   EXPECT_TRUE(same_bytes(ul_first.iq.data(), ul_again.iq.data(), sizeof(iq_pair) * ul_first.samples()));
+}
+
+// The entry points' stages one after the other, the way the builders and the plain loops give them: every
+// channel built into channel_buffer and added with add_complex, every frame scrambled, the SCH added, I and Q
+// exchanged, then filter_and_oversample and apply_frequency_offset. Fills want and want_ref.
+void reference_signal(const run& r, bool downlink, std::vector<iq_pair>& want, std::vector<iq_pair>& want_ref) {
+  std::vector<double> work(work_area_doubles, nan);
+  partition_work_area(work.data());
+  const synth_params& p = r.request;
+  const int n = r.chips();
+  std::vector<iq_pair> sum(n, iq_pair{0.0, 0.0});
+  auto add_channel = [&] { add_complex(sum.data(), channel_buffer, sum.data(), n); };
+  if (downlink) {
+    for (const dl_channel_rec& rec : r.dl) {
+      switch (rec.type) {
+        case dl_type_sch: continue;
+        case dl_type_p_cpich: build_cpich(p, rec); break;
+        case dl_type_pccpch: build_pccpch(p, rec); break;
+        case dl_type_sccpch: build_sccpch(p, rec); break;
+        case dl_type_pich: build_pich(p, rec); break;
+        case dl_type_hs_scch: build_hs_scch(p, rec); break;
+        case dl_type_hs_pdsch: build_hs_pdsch(p, rec); break;
+        default: build_dl_dpch(p, rec); break;
+      }
+      add_channel();
+    }
+    build_dl_scrambling(p, scrambling_code);
+  } else {
+    for (const ul_channel_rec& rec : r.ul) {
+      switch (rec.type) {
+        case ul_type_hs_dpcch: build_hs_dpcch(p, rec); break;
+        case ul_type_dpdch: build_ul_dpdch(p, rec); break;
+        default: build_ul_dpcch(p, rec); break;
+      }
+      add_channel();
+    }
+    build_ul_scrambling(p, scrambling_code);
+  }
+  for (int f = 0; f < p.signal_length; ++f) {
+    iq_pair* const frame = sum.data() + f * chips_per_frame;
+    apply_scrambling(frame, scrambling_code, frame, chips_per_frame);
+  }
+  for (const dl_channel_rec& rec : r.dl) {
+    if (!downlink || rec.type != dl_type_sch) continue;
+    build_sch(p, rec);
+    add_channel();
+  }
+  apply_iq_inverse(p, sum.data(), n);
+  want.assign(r.samples(), iq_pair{});
+  want_ref.assign(n, iq_pair{});
+  filter_and_oversample(p, sum.data(), want.data(), want_ref.data(), n);
+  apply_frequency_offset(p, want.data(), r.samples());
+}
+
+// The entry points give the reference's bytes on 1, 3 and 8 threads, also with more channels of four frames at
+// spreading factor 4 than the scratch stack holds at once.
+TEST(pipeline, entry_points_equal_their_stages_run_one_after_the_other) {
+  run dl(5, 4, 12), ul(6, 4, 9);
+  dl.request.scrambling_no = 128 * 17 + 9;
+  dl.request.freq_offset_type = 2;
+  dl.request.freq_offset = 0.61;
+  dl.request.iq_inverse = 2;
+  dl.request.ref_output = 1;
+  dl.dl = busy_downlink();
+  for (int k = 0; k < 14; ++k) dl.dl.push_back(dl_rec(8, 8, k % 4, -20 - k * 0.5, (k * 37) % 150, 1 + k % 7, 1 + k));
+  dl.dl.push_back(dl_rec(2, 0, 0, -2.0));
+  ul.request.scrambling_no = 0xC0FFEE;
+  ul.request.freq_offset_type = 3;
+  ul.request.freq_offset = -1.3;
+  ul.request.ref_output = 1;
+  ul.ul = busy_uplink();
+  ul.ul.push_back(ul_rec(3, 8, 3, 2, -1.0, 2, 0x4567));
+  for (const bool downlink : {true, false}) {
+    run& r = downlink ? dl : ul;
+    std::vector<iq_pair> want, want_ref;
+    reference_signal(r, downlink, want, want_ref);
+    for (const int threads : {1, 3, 8}) {
+      SCOPED_TRACE(testing::Message() << (downlink ? "downlink" : "uplink") << ", threads " << threads);
+      set_worker_limit(threads);
+      ASSERT_EQ(downlink ? r.downlink() : r.uplink(), 0);
+      r.expect_guards_intact();
+      EXPECT_TRUE(same_bytes(r.iq.data(), want.data(), sizeof(iq_pair) * r.samples()));
+      EXPECT_TRUE(same_bytes(r.ref.data(), want_ref.data(), sizeof(iq_pair) * r.chips()));
+    }
+  }
+  set_worker_limit(0);
+}
+
+// The work area lends space only: zeroed, filled with NaN, or holding what a different call left, it gives the
+// same bytes.
+TEST(pipeline, output_does_not_depend_on_what_the_work_area_held) {
+  for (const bool downlink : {true, false}) {
+    SCOPED_TRACE(downlink ? "downlink" : "uplink");
+    run r(7, 2, 20);
+    r.request.ref_output = 1;
+    r.request.freq_offset_type = 2;
+    r.request.freq_offset = 2.2;
+    r.dl = busy_downlink();
+    r.ul = busy_uplink();
+    ASSERT_EQ(downlink ? r.downlink() : r.uplink(), 0);  // over a NaN-filled work area
+    EXPECT_FALSE(any_nan(r.iq, r.samples()));
+    EXPECT_FALSE(any_nan(r.ref, r.chips()));
+    const std::vector<iq_pair> want = r.iq, want_ref = r.ref;
+
+    run zeroed = r;
+    zeroed.prepare();
+    std::fill(zeroed.work.begin(), zeroed.work.begin() + work_area_doubles, 0.0);
+    ASSERT_EQ(zeroed.call(downlink), 0);
+    EXPECT_TRUE(same_bytes(zeroed.iq.data(), want.data(), sizeof(iq_pair) * r.samples()));
+    EXPECT_TRUE(same_bytes(zeroed.ref.data(), want_ref.data(), sizeof(iq_pair) * r.chips()));
+
+    // A larger call of the other link first, on the same work area.
+    run earlier(4, 4, 30);
+    earlier.request.ref_output = 1;
+    earlier.request.iq_inverse = 2;
+    earlier.dl = busy_downlink();
+    for (int k = 0; k < 100; ++k) earlier.dl.push_back(dl_rec(8, 8, k % 4, -25, (k * 11) % 150, 2, 5 + k));
+    earlier.ul = busy_uplink();
+    ASSERT_EQ(downlink ? earlier.uplink() : earlier.downlink(), 0);
+    run after = r;
+    after.work = earlier.work;
+    ASSERT_EQ(after.call(downlink), 0);
+    EXPECT_TRUE(same_bytes(after.iq.data(), want.data(), sizeof(iq_pair) * r.samples()));
+    EXPECT_TRUE(same_bytes(after.ref.data(), want_ref.data(), sizeof(iq_pair) * r.chips()));
+  }
 }
 
 // The exported entry points of the built library give the same bytes as the linked-in pipeline.

@@ -3,11 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <string>
 #include <vector>
 
 #include "bit_sources.h"
 #include "ovsf_spreading.h"
+#include "vector_ops.h"
 #include "work_area_fixture.h"
 
 namespace synthesis {
@@ -121,6 +123,46 @@ TEST_F(ul_channels_test, dpdch_of_all_zeros_at_0_db_is_constant_on_i) {
   for (int k = 0; k < chips_per_frame; ++k) {
     ASSERT_EQ(channel_buffer[k].i, amp_0db);
     ASSERT_EQ(channel_buffer[k].q, 0.0);
+  }
+}
+
+// The pipeline's route: every channel prepared, its values left on the scratch stack within
+// channel_preparation_doubles, and all added to a zero sum in one pass, gives the sum of the builders' chips.
+TEST_F(ul_channels_test, prepared_channels_add_up_to_the_builders_chips) {
+  using builder = int (*)(const synth_params&, const ul_channel_rec&);
+  struct row {
+    builder build;
+    ul_channel_rec rec;
+  };
+  const row rows[] = {
+      {build_ul_dpcch, {1, 2, 0, 2, -5.0, 1, 1}},        {build_hs_dpcch, {2, 2, 33, 1, -6.0, 1, 1}},
+      {build_ul_dpdch, {3, 8, 1, 1, 0.0, 5, 0x123456}}, {build_ul_dpdch, {3, 4, 16, 2, -2.0, 1, 3}},
+      {build_ul_dpdch, {3, 1, 500, 2, 1.0, 2, 99}},     {build_ul_dpdch, {3, 9, 7, 1, -3.0, 7, 0}},
+      {build_hs_dpcch, {2, 2, 5, 2, -1.0, 1, 1}},       {build_ul_dpcch, {0, 8, 5, 1, -1.0, 3, 7}},
+  };
+  for (int frames = 1; frames <= 4; ++frames) {
+    SCOPED_TRACE(testing::Message() << frames << " frames");
+    const int n = chips_per_frame * frames;
+    std::vector<iq_pair> want(n, iq_pair{0.0, 0.0});
+    for (const row& r : rows) {
+      r.build(request_of(frames), r.rec);
+      add_complex(want.data(), channel_buffer, want.data(), n);
+    }
+    std::vector<channel_spreading> prepared;
+    for (const row& r : rows) {
+      SCOPED_TRACE(testing::Message() << "type " << r.rec.type << " rate " << r.rec.rate);
+      const int limit = scratch_top + channel_preparation_doubles;
+      ASSERT_LE(limit, scratch_stack_doubles);
+      fill_real(scratch_stack + limit, 7.25, scratch_stack_doubles - limit);
+      prepared.emplace_back();
+      EXPECT_TRUE(prepare_ul_channel(request_of(frames), r.rec, prepared.back()));
+      EXPECT_LE(scratch_top, limit);
+      for (int k = limit; k < scratch_stack_doubles; ++k) ASSERT_EQ(scratch_stack[k], 7.25) << k;
+    }
+    std::vector<iq_pair> got(n, iq_pair{0.0, 0.0});
+    add_spread_channels(prepared.data(), static_cast<int>(prepared.size()), got.data(), n);
+    EXPECT_EQ(std::memcmp(got.data(), want.data(), sizeof(iq_pair) * n), 0);
+    scratch_top = 0;
   }
 }
 
