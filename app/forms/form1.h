@@ -137,7 +137,41 @@ public:
     std::array<ui::spin_button*, 120> UpDown1{};
 
     // ==== General settings, markers, scrambling codes (forms/general_page.cpp, forms/scrambling_code_frame.cpp) ====
-    std::array<ui::spin_button*, link_count> Oversample_UpDown{};
+    std::array<ui::list_box*, link_count> Signal_Length_Combo{};  // "1 Frame" .. "4 Frame"
+    std::array<ui::list_box*, link_count> Filter_Type_Combo{};    // "Nyquist (Roll Off 0.22)", "Root Nyquist (...)"
+    std::array<ui::text_box*, link_count> Filter_Length_Text{};
+    std::array<ui::spin_button*, link_count> Filter_Length_UpDown{};  // bound to Filter_Length_Text
+    std::array<ui::text_box*, link_count> Over_Sample_Text{};
+    std::array<ui::spin_button*, link_count> Oversample_UpDown{};  // bound to Over_Sample_Text
+    std::array<ui::list_box*, link_count> IQ_Inverse_Combo{};      // "OFF", "ON"
+    ui::option_group DL_Freq_Ofs_Option;  // 0 "None", 1 "Freq Error", 2 "IF Conversion", on the downlink page
+    ui::option_group UL_Freq_Ofs_Option;  // the same on the uplink page
+    std::array<ui::text_box*, link_count> Frequency_Error_Text{};
+    std::array<ui::spin_button*, link_count>
+        Frequency_Error_UpDown{};  // not bound: whole MHz, the box keeps the fraction
+    std::array<ui::text_box*, link_count> IF_Conversion_Text{};
+    std::array<ui::spin_button*, link_count> IF_Conversion_UpDown{};  // not bound, as Frequency_Error_UpDown
+    // Markers: modes "OFF", "Positive", "Negative"; starts and widths in samples, each spin bound to its box.
+    std::array<ui::list_box*, link_count> Marker1_Combo{};
+    std::array<ui::list_box*, link_count> Marker2_Combo{};
+    std::array<ui::text_box*, link_count> Marker1_Start_Text{};
+    std::array<ui::text_box*, link_count> Marker1_High_Text{};
+    std::array<ui::text_box*, link_count> Marker2_Start_Text{};
+    std::array<ui::text_box*, link_count> Marker2_High_Text{};
+    std::array<ui::spin_button*, link_count> Marker1_Start_UpDown{};
+    std::array<ui::spin_button*, link_count> Marker1_High_UpDown{};
+    std::array<ui::spin_button*, link_count> Marker2_Start_UpDown{};
+    std::array<ui::spin_button*, link_count> Marker2_High_UpDown{};
+    std::array<ui::command_button*, link_count> SetSeqMakerAuto{};  // "Auto Setup"
+    // Scrambling codes, downlink page: hexadecimal, quotient by 16 (element 0) and offset (element 1), decimal.
+    // Spin element 0 (not bound) serves the hexadecimal box, elements 1 to 3 are bound to the other three boxes.
+    ui::text_box* DL_Scrambling_Code_HEX_Text = nullptr;
+    std::array<ui::text_box*, 2> DL_Scrambling_Code_DEC16_Text{};
+    ui::text_box* DL_Scrambling_Code_DEC_Text = nullptr;
+    std::array<ui::spin_button*, 4> DL_Scrambling_Code_UpDown{};
+    // Uplink page: element 0 hexadecimal with an unbound spin, element 1 decimal with a bound spin.
+    std::array<ui::text_box*, 2> SC_UL{};
+    std::array<ui::spin_button*, 2> UL_Scrambling_Code_UpDown{};
 
     // ==== Network settings and output save mode (forms/system_settings_page.cpp) ====
     std::array<ui::text_box*, link_count> IP_ADDRESS1{};
@@ -304,15 +338,62 @@ public:
     // Start-up state of the general pages' lists (signal length, filter, I/Q inversion, marker modes) and the
     // marker spins' limits.
     void Init_General_Controls();
+    // Writes the stored general settings of link 0 or 1 into that link's page.
     void Display_General_Settings(int link);
-    // The sample-rate and sample-count labels of the current link.
+    // The sample-rate and sample-count labels of the current link; re-clamps that link's markers.
     void Display_Sample_Info();
+    void Set_Freq_Offset_Type(int mode, int link);
+    void DL_Freq_Ofs_Option_Click(int index);
+    void UL_Freq_Ofs_Option_Click(int index);
+    void Filter_Type_Combo_Click(int link);
+    void IQ_Inverse_Combo_Click(int link);
+    void Signal_Length_Combo_Click(int link);
+    void Filter_Length_Text_LostFocus(int link);
+    void Filter_Length_Text_KeyPress(int link, int key);
+    void Filter_Length_UpDown_Change(int link);
+    void Over_Sample_Text_LostFocus(int link);
+    void Over_Sample_Text_KeyPress(int link, int key);
+    void Oversample_UpDown_Change(int link);
+    void Frequency_Error_Text_LostFocus(int link);
+    void Frequency_Error_Text_KeyPress(int link, int key);
+    void Frequency_Error_UpDown_Change(int link);
+    void IF_Conversion_Text_LostFocus(int link);
+    void IF_Conversion_Text_KeyPress(int link, int key);
+    void IF_Conversion_UpDown_Change(int link);
+    void Marker1_Combo_Click(int link);
+    void Marker2_Combo_Click(int link);
+    void Marker1_Start_Text_LostFocus(int link);
+    void Marker1_High_Text_LostFocus(int link);
+    void Marker2_Start_Text_LostFocus(int link);
+    void Marker2_High_Text_LostFocus(int link);
+    void Marker1_Start_Text_KeyPress(int link, int key);
+    void Marker1_High_Text_KeyPress(int link, int key);
+    void Marker2_Start_Text_KeyPress(int link, int key);
+    void Marker2_High_Text_KeyPress(int link, int key);
+    void Marker1_Start_UpDown_Change(int link);
+    void Marker1_High_UpDown_Change(int link);
+    void Marker2_Start_UpDown_Change(int link);
+    void Marker2_High_UpDown_Change(int link);
+    void SetSeqMakerAuto_Click(int link);
 
     // ---- Scrambling codes (handlers/scrambling_code.cpp) ----
     // Start-up lengths of the scrambling-code boxes.
     void Init_Scrambling_Controls();
     void Show_DL_Scrambling_Code(int32_t code);
     void Show_UL_Scrambling_Code(int32_t code);
+    void DL_Scrambling_Code_DEC_Text_LostFocus();
+    void DL_Scrambling_Code_DEC_Text_KeyPress(int key);
+    void DL_Scrambling_Code_HEX_Text_LostFocus();
+    void DL_Scrambling_Code_HEX_Text_KeyPress(int key);
+    void DL_Scrambling_Code_DEC16_Text_LostFocus(int index);
+    void DL_Scrambling_Code_DEC16_Text_KeyPress(int index, int key);
+    void DL_Scrambling_Code_UpDown_Change(int index);
+    void SC_UL_LostFocus(int index);
+    void SC_UL_KeyPress(int index, int key);
+    void UL_Scrambling_Code_UpDown_Change(int index);
+
+    // ---- Total power (handlers/total_power.cpp) ----
+    void Adjust_Total_Power_Click(int index);
 
     // ---- Network settings and output save mode (handlers/network_settings.cpp) ----
     // The address look-ups; each returns 0 when found, 1 when not (also when the name service does not answer
@@ -355,9 +436,27 @@ private:
     void build_general_page(int link);
     void build_link_settings_page(int link);
     void build_system_settings_page(int link);
+    void build_scrambling_code_frame(int link);
     // Connects every control's events to its handler; the one place for connect lines, one function per family.
     void connect_handlers();
     void connect_output_commands();
+    void connect_general_settings();
+    void connect_markers();
+    void connect_scrambling_codes();
+    void connect_total_power();
+
+    // General settings: the sample information of one link (marker spin limits, marker re-commits, and the
+    // labels when it is the current link), and the commit of one marker box into its field.
+    void refresh_sample_info(int link);
+    void commit_marker_box(int link, ui::text_box* box, int32_t& field);
+    void set_marker_controls_enabled(int link, int marker);
+    void commit_frequency_box(ui::text_box* box, double& field);
+    void enter_frequency_box(ui::text_box* box, ui::spin_button* spin, double& field);
+    void step_frequency_box(ui::text_box* box, ui::spin_button* spin, double& field);
+    // Scrambling codes: stores a committed number, shows it in every box and moves the hexadecimal spin to it.
+    void store_dl_scrambling_code(int32_t code);
+    void store_ul_scrambling_code(int32_t code);
+
     void connect_channel_tables();
     void build_dl_channel_table();
     void build_ul_channel_table();

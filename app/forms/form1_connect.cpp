@@ -12,6 +12,10 @@ void Form1::connect_handlers()
     connect_output_commands();
     connect_startup_exit();
     connect_settings_commands();
+    connect_general_settings();
+    connect_markers();
+    connect_scrambling_codes();
+    connect_total_power();
     connect_channel_tables();
     connect_network_settings();
     connect_tester_mode();
@@ -45,6 +49,112 @@ void Form1::connect_settings_commands()
     connect(Default_Setting_Command, &ui::command_button::Click, this,
             [this](int) { Default_Setting_Command_Click(); });
     connect(SetTestModel, &ui::command_button::Click, this, [this](int) { SetTestModel_Click(); });
+}
+
+void Form1::connect_general_settings()
+{
+    for (int link = 0; link < link_count; ++link) {
+        connect(Signal_Length_Combo[link], &ui::list_box::Click, this, [this](int i) { Signal_Length_Combo_Click(i); });
+        connect(Filter_Type_Combo[link], &ui::list_box::Click, this, [this](int i) { Filter_Type_Combo_Click(i); });
+        connect(IQ_Inverse_Combo[link], &ui::list_box::Click, this, [this](int i) { IQ_Inverse_Combo_Click(i); });
+        connect(Filter_Length_Text[link], &ui::text_box::LostFocus, this,
+                [this](int i) { Filter_Length_Text_LostFocus(i); });
+        connect(Filter_Length_Text[link], &ui::text_box::KeyPress, this,
+                [this](int i, int key) { Filter_Length_Text_KeyPress(i, key); });
+        connect(Filter_Length_UpDown[link], &ui::spin_button::Change, this,
+                [this](int i) { Filter_Length_UpDown_Change(i); });
+        connect(Over_Sample_Text[link], &ui::text_box::LostFocus, this,
+                [this](int i) { Over_Sample_Text_LostFocus(i); });
+        connect(Over_Sample_Text[link], &ui::text_box::KeyPress, this,
+                [this](int i, int key) { Over_Sample_Text_KeyPress(i, key); });
+        connect(Oversample_UpDown[link], &ui::spin_button::Change, this,
+                [this](int i) { Oversample_UpDown_Change(i); });
+        connect(Frequency_Error_Text[link], &ui::text_box::LostFocus, this,
+                [this](int i) { Frequency_Error_Text_LostFocus(i); });
+        connect(Frequency_Error_Text[link], &ui::text_box::KeyPress, this,
+                [this](int i, int key) { Frequency_Error_Text_KeyPress(i, key); });
+        connect(Frequency_Error_UpDown[link], &ui::spin_button::Change, this,
+                [this](int i) { Frequency_Error_UpDown_Change(i); });
+        connect(IF_Conversion_Text[link], &ui::text_box::LostFocus, this,
+                [this](int i) { IF_Conversion_Text_LostFocus(i); });
+        connect(IF_Conversion_Text[link], &ui::text_box::KeyPress, this,
+                [this](int i, int key) { IF_Conversion_Text_KeyPress(i, key); });
+        connect(IF_Conversion_UpDown[link], &ui::spin_button::Change, this,
+                [this](int i) { IF_Conversion_UpDown_Change(i); });
+    }
+    for (int option = 0; option < DL_Freq_Ofs_Option.size(); ++option) {
+        connect(DL_Freq_Ofs_Option[option], &ui::option_button::Click, this,
+                [this](int i) { DL_Freq_Ofs_Option_Click(i); });
+        connect(UL_Freq_Ofs_Option[option], &ui::option_button::Click, this,
+                [this](int i) { UL_Freq_Ofs_Option_Click(i); });
+    }
+}
+
+void Form1::connect_markers()
+{
+    for (int link = 0; link < link_count; ++link) {
+        connect(Marker1_Combo[link], &ui::list_box::Click, this, [this](int i) { Marker1_Combo_Click(i); });
+        connect(Marker2_Combo[link], &ui::list_box::Click, this, [this](int i) { Marker2_Combo_Click(i); });
+        connect(Marker1_Start_Text[link], &ui::text_box::LostFocus, this,
+                [this](int i) { Marker1_Start_Text_LostFocus(i); });
+        connect(Marker1_High_Text[link], &ui::text_box::LostFocus, this,
+                [this](int i) { Marker1_High_Text_LostFocus(i); });
+        connect(Marker2_Start_Text[link], &ui::text_box::LostFocus, this,
+                [this](int i) { Marker2_Start_Text_LostFocus(i); });
+        connect(Marker2_High_Text[link], &ui::text_box::LostFocus, this,
+                [this](int i) { Marker2_High_Text_LostFocus(i); });
+        connect(Marker1_Start_Text[link], &ui::text_box::KeyPress, this,
+                [this](int i, int key) { Marker1_Start_Text_KeyPress(i, key); });
+        connect(Marker1_High_Text[link], &ui::text_box::KeyPress, this,
+                [this](int i, int key) { Marker1_High_Text_KeyPress(i, key); });
+        connect(Marker2_Start_Text[link], &ui::text_box::KeyPress, this,
+                [this](int i, int key) { Marker2_Start_Text_KeyPress(i, key); });
+        connect(Marker2_High_Text[link], &ui::text_box::KeyPress, this,
+                [this](int i, int key) { Marker2_High_Text_KeyPress(i, key); });
+        connect(Marker1_Start_UpDown[link], &ui::spin_button::Change, this,
+                [this](int i) { Marker1_Start_UpDown_Change(i); });
+        connect(Marker1_High_UpDown[link], &ui::spin_button::Change, this,
+                [this](int i) { Marker1_High_UpDown_Change(i); });
+        connect(Marker2_Start_UpDown[link], &ui::spin_button::Change, this,
+                [this](int i) { Marker2_Start_UpDown_Change(i); });
+        connect(Marker2_High_UpDown[link], &ui::spin_button::Change, this,
+                [this](int i) { Marker2_High_UpDown_Change(i); });
+        connect(SetSeqMakerAuto[link], &ui::command_button::Click, this, [this](int i) { SetSeqMakerAuto_Click(i); });
+    }
+}
+
+void Form1::connect_scrambling_codes()
+{
+    connect(DL_Scrambling_Code_DEC_Text, &ui::text_box::LostFocus, this,
+            [this](int) { DL_Scrambling_Code_DEC_Text_LostFocus(); });
+    connect(DL_Scrambling_Code_DEC_Text, &ui::text_box::KeyPress, this,
+            [this](int, int key) { DL_Scrambling_Code_DEC_Text_KeyPress(key); });
+    connect(DL_Scrambling_Code_HEX_Text, &ui::text_box::LostFocus, this,
+            [this](int) { DL_Scrambling_Code_HEX_Text_LostFocus(); });
+    connect(DL_Scrambling_Code_HEX_Text, &ui::text_box::KeyPress, this,
+            [this](int, int key) { DL_Scrambling_Code_HEX_Text_KeyPress(key); });
+    for (ui::text_box* box : DL_Scrambling_Code_DEC16_Text) {
+        connect(box, &ui::text_box::LostFocus, this, [this](int i) { DL_Scrambling_Code_DEC16_Text_LostFocus(i); });
+        connect(box, &ui::text_box::KeyPress, this,
+                [this](int i, int key) { DL_Scrambling_Code_DEC16_Text_KeyPress(i, key); });
+    }
+    for (ui::spin_button* spin : DL_Scrambling_Code_UpDown) {
+        connect(spin, &ui::spin_button::Change, this, [this](int i) { DL_Scrambling_Code_UpDown_Change(i); });
+    }
+    for (ui::text_box* box : SC_UL) {
+        connect(box, &ui::text_box::LostFocus, this, [this](int i) { SC_UL_LostFocus(i); });
+        connect(box, &ui::text_box::KeyPress, this, [this](int i, int key) { SC_UL_KeyPress(i, key); });
+    }
+    for (ui::spin_button* spin : UL_Scrambling_Code_UpDown) {
+        connect(spin, &ui::spin_button::Change, this, [this](int i) { UL_Scrambling_Code_UpDown_Change(i); });
+    }
+}
+
+void Form1::connect_total_power()
+{
+    for (ui::command_button* button : Adjust_Total_Power) {
+        connect(button, &ui::command_button::Click, this, [this](int i) { Adjust_Total_Power_Click(i); });
+    }
 }
 
 void Form1::connect_channel_tables()

@@ -26,6 +26,7 @@ void Form1::build_link_settings_page(int link)
     ui::place(Adjust_Total_Power[link], 5040, 8040, 2400, 495);
     build_channel_status(link);
     if (link == settings::link_uplink) build_ul_channel_table();
+    build_scrambling_code_frame(link);
     if (link != settings::link_downlink) return;
 
     // The downlink table scrolls: the panel of all 153 lines moves inside a fixed window.

@@ -52,9 +52,7 @@ void Form1::Form_Load()
     VScroll1->set_LargeChange(range.large_change);
     VScroll1->set_SmallChange(range.small_change);
 
-    for (ui::spin_button* spin : Oversample_UpDown) {
-        if (spin != nullptr) spin->set_Max(state.max_over_sample);
-    }
+    for (ui::spin_button* spin : Oversample_UpDown) spin->set_Max(state.max_over_sample);
     state.current_path = platform.current_folder();
 
     Init_Settings_And_Controls();

@@ -141,6 +141,8 @@ TEST_F(SettingsCommands, LoadReadsTheFileIntoTheUplinkAndShowsItsPage)
     EXPECT_EQ(run_->state.ul_active_tab, 2);
     EXPECT_EQ(run_->window->Uplink_Tab->Tab(), 2);
     // The pages show the loaded record.
+    EXPECT_EQ(run_->window->Over_Sample_Text[1]->Text(), "10");
+    EXPECT_EQ(run_->window->SC_UL[1]->Text(), std::to_string(0xABCDE));
     EXPECT_EQ(run_->window->CH_POWER_UL[0]->Text(), "-12.25");
     EXPECT_EQ(run_->state.current_path, file("sub") + "/");
     EXPECT_TRUE(run_->messages_shown().empty());
@@ -276,6 +278,7 @@ TEST_F(SettingsCommands, DefaultSettingsResetOnlyTheLinkBeingEdited)
     EXPECT_EQ(link_bytes(run_->state.settings_rec, 1), link_bytes(default_settings(), 1));
     EXPECT_EQ(link_bytes(run_->state.settings_rec, 0), downlink_before);
     EXPECT_EQ(run_->window->Uplink_Tab->Tab(), 2) << "the page stays";
+    EXPECT_EQ(run_->window->Over_Sample_Text[1]->Text(), "25");
     EXPECT_EQ(run_->window->CH_NO_UL[1]->Text(), "33");
     EXPECT_EQ(run_->window->CH_IQ_UL[1]->Text(), "Q");
     EXPECT_FALSE(run_->window->CH_POWER_UL[2]->Visible()) << "only the DPCCH row is shown";
@@ -300,8 +303,8 @@ TEST_F(SettingsCommands, DefaultSettingsResetOnlyTheLinkBeingEdited)
 }
 
 // A hand-edited file may hold values that no editor accepts: they are shown as stored, and a waveform command
-// refuses what it cannot make. Waits for the general settings page (the oversampling and filter-length boxes).
-TEST_F(SettingsCommands, DISABLED_OutOfRangeValuesLoadAsStoredAndTheCommandsRefuseThem)
+// refuses what it cannot make.
+TEST_F(SettingsCommands, OutOfRangeValuesLoadAsStoredAndTheCommandsRefuseThem)
 {
     for (int link : {1, 0}) {
         SCOPED_TRACE(link == 0 ? "downlink" : "uplink");
@@ -328,11 +331,8 @@ TEST_F(SettingsCommands, DISABLED_OutOfRangeValuesLoadAsStoredAndTheCommandsRefu
         if (link == 0) show_downlink_table(*run_);
         load(path);
         EXPECT_TRUE(run_->messages_shown().empty());
-        for (const auto& [name, shown] : {std::pair{"Over_Sample_Text", "70"}, std::pair{"Filter_Length_Text", "3"}}) {
-            auto* box = test::find_control<ui::text_box>(*run_->window, name, link);
-            ASSERT_NE(box, nullptr) << name;
-            EXPECT_EQ(box->Text(), shown) << name;
-        }
+        EXPECT_EQ(run_->window->Over_Sample_Text[link]->Text(), "70");
+        EXPECT_EQ(run_->window->Filter_Length_Text[link]->Text(), "3");
 
         run_->platform.answer_file_dialog(file("refused.zqf"));
         program_run::click(run_->window->Make_AWG_Command);

@@ -65,8 +65,7 @@ void make_both_files(program_run& run, const std::string& folder)
     EXPECT_TRUE(run.messages_shown().empty());
 }
 
-// Waits for the channel tables (link selection, power cells) and the general settings (oversampling spin).
-TEST(WholeProgram, DISABLED_SavedWorkGivesTheSameWaveformAfterARestart)
+TEST(WholeProgram, SavedWorkGivesTheSameWaveformAfterARestart)
 {
     program_folder folder;
     QTemporaryDir outputs;
