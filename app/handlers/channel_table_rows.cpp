@@ -2,6 +2,7 @@
 // line to a display slot. Only cells are written here; the list positions set in code raise the lists' editors,
 // which keep the record and the cells in step.
 #include "forms/form1.h"
+#include "handlers/power_cells.h"
 #include "logic/channel_limits.h"
 #include "logic/number_entry.h"
 #include "ui/twips.h"
@@ -107,9 +108,7 @@ void Form1::place_dl_line(int row, int slot)
 
 void Form1::write_dl_power(int row)
 {
-    const double power = state.settings_rec.downlink.channel[row].power;
-    CH_POWER_DL[row]->set_Text(format_level(power));
-    CH_POWER_UD_DL[row]->set_Value(whole_part(power));
+    show_power(CH_POWER_DL[row], CH_POWER_UD_DL[row], state.settings_rec.downlink.channel[row].power);
 }
 
 // The seed text and the spin's limit, and the spin's value when asked; nothing for ALL0 and ALL1. A data code
@@ -328,9 +327,7 @@ namespace {
 
 void write_ul_power(Form1& f, int row)
 {
-    const double power = f.state.settings_rec.uplink.channel[row].power;
-    f.CH_POWER_UL[row]->set_Text(format_level(power));
-    if (f.CH_POWER_UL_UD[row] != nullptr) f.CH_POWER_UL_UD[row]->set_Value(whole_part(power));
+    show_power(f.CH_POWER_UL[row], f.CH_POWER_UL_UD[row], f.state.settings_rec.uplink.channel[row].power);
 }
 
 }  // namespace

@@ -1,30 +1,13 @@
 // "Adjust Total Power" on each link's channel-table page.
-#include <QSignalBlocker>
-
 #include "forms/form1.h"
-#include "logic/number_entry.h"
+#include "handlers/power_cells.h"
 #include "logic/total_power.h"
 
 namespace app {
 
-namespace {
-
-// A power cell shows the new power in the "0.00" form; its spin, where the row has one, takes the whole dB, at its
-// nearest bound when the power lies outside the editors' range. The spin's change is not raised: its commit would
-// clamp such a power, which the adjustment keeps as it is.
-void show_power(ui::text_box* cell, ui::spin_button* spin, double power_db)
-{
-    cell->set_Text(format_level(power_db));
-    if (spin == nullptr) return;
-    const QSignalBlocker quiet(spin);
-    spin->set_Value(whole_part(power_db));
-}
-
-}  // namespace
-
 // Element 0 adjusts the downlink, any other element the uplink. When no offset exists (no active channel, or a
 // sum whose logarithm is not finite) nothing changes and nothing is shown. Only the power cells of the shifted
-// rows (and on the uplink of DPDCH2 to DPDCH6) are written: redrawing whole rows would commit their spins again.
+// rows (and on the uplink of DPDCH2 to DPDCH6) are written; nothing else of the rows changed.
 void Form1::Adjust_Total_Power_Click(int index)
 {
     if (index == 0) {

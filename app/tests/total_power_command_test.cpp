@@ -59,6 +59,25 @@ TEST_F(total_power_command_test, downlink_press_shifts_only_the_active_downlink_
     EXPECT_TRUE(platform_.shown.empty());
 }
 
+TEST_F(total_power_command_test, a_redraw_keeps_powers_below_the_editors_range)
+{
+    show_page(0, 1);
+    set_active_downlink({{0, 0.0}, {25, 0.0}, {26, 0.0}, {27, 0.0}, {28, -60.0}});
+    state_.settings_rec.downlink.channel_type[settings::dl_type_dpch - 1] = {settings::state_on, 4};
+    form_->Display_All_Rows(0);
+    press(0);
+    // A loaded file may hold such a power too, on a row whose spin shows another value.
+    state_.settings_rec.downlink.channel[27].power = -70.5;
+    // A whole-table redraw, as loading a file or applying a test model does, shows the record and changes nothing.
+    form_->Display_All_Rows(0);
+    const dl_section_rec& d = state_.settings_rec.downlink;
+    EXPECT_NEAR(d.channel[28].power, -66.0206, 5e-5);
+    EXPECT_EQ(form_->CH_POWER_DL[28]->Text(), "-66.02");
+    EXPECT_EQ(d.channel[27].power, -70.5);
+    EXPECT_EQ(form_->CH_POWER_DL[27]->Text(), "-70.50");
+    EXPECT_EQ(form_->CH_POWER_UD_DL[27]->Value(), -60) << "the spin shows its nearest bound";
+}
+
 TEST_F(total_power_command_test, uplink_press_gives_every_dpdch_the_first_ones_power)
 {
     show_page(1, 1);
