@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "file_contents.h"
 #include "link_pages_fixture.h"
 #include "omsilo.h"
 #include "quimbel.h"
@@ -54,19 +55,8 @@ void write_direct_waveform(const synth_params& request, const void* channel, boo
               0);
 }
 
-std::string read_file(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-// The waveform file without its DATE record, which holds the time of writing.
-std::string without_date(std::string file)
-{
-    const std::size_t start = file.find("{DATE:");
-    if (start != std::string::npos) file.erase(start, file.find('\n', start) + 1 - start);
-    return file;
-}
+using test::read_file;
+using test::without_date;
 
 class general_settings_output_test : public test::link_pages_fixture {};
 

@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "file_contents.h"
 #include "forms/form1.h"
 #include "forms/frm_login.h"
 #include "gui_test_support.h"
@@ -33,11 +34,7 @@ using kind = scripted_platform::kind;
 
 constexpr const char* the_code = "730142";
 
-std::string read_file(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
+using test::read_file;
 
 std::vector<std::string> names_in(const std::string& folder)
 {

@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "file_contents.h"
 #include "forms/form1.h"
 #include "forms/form2.h"
 #include "gui_test_support.h"
@@ -66,19 +67,8 @@ const libraries& direct()
     return loaded;
 }
 
-std::string read_file(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-// The waveform file without its DATE record, which holds the time of writing.
-std::string without_date(std::string file)
-{
-    const std::size_t start = file.find("{DATE:");
-    if (start != std::string::npos) file.erase(start, file.find('\n', start) + 1 - start);
-    return file;
-}
+using app::test::read_file;
+using app::test::without_date;
 
 std::size_t line_count(const std::string& path)
 {

@@ -13,6 +13,7 @@
 #include <fstream>
 #include <string>
 
+#include "file_contents.h"
 #include "gui_test_support.h"
 #include "ui/file_dialog.h"
 #include "ui/form.h"
@@ -30,11 +31,7 @@ void write_file(const std::string& path, const std::string& content)
     std::ofstream(path, std::ios::binary) << content;
 }
 
-std::string read_file(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
+using app::test::read_file;
 
 TEST(scripted_platform_test, answers_a_save_dialog_and_records_the_request)
 {

@@ -15,6 +15,7 @@
 #include <memory>
 #include <string>
 
+#include "file_contents.h"
 #include "forms/form1.h"
 #include "forms/form3.h"
 #include "gui_test_support.h"
@@ -47,12 +48,6 @@ inline const settings_files& file_library()
         return f;
     }();
     return loaded;
-}
-
-inline std::string read_file(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
 inline void write_file(const std::string& path, const std::string& text)

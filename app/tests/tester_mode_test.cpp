@@ -14,6 +14,7 @@
 #include <iterator>
 #include <string>
 
+#include "file_contents.h"
 #include "forms/form1.h"
 #include "forms/frm_login.h"
 #include "gui_test_support.h"
@@ -27,11 +28,7 @@ using ui::scripted_platform;
 
 constexpr const char* the_code = "204816";
 
-std::string read_file(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
+using test::read_file;
 
 // How the dialog is left after typing.
 enum class leave { ok_button, enter, cancel_button, escape, close_box };

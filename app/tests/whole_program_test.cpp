@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "file_contents.h"
 #include "logic/generation_request.h"
 #include "logic/test_model_preset.h"
 #include "omsilo.h"
@@ -25,13 +26,7 @@ constexpr int tm1_64_codes = 2;  // "TestModel1 DPCH 64codes"
 constexpr int changed_row = 30;  // a DPCH row of the preset
 constexpr double changed_power_db = -20.0;
 
-// The waveform file without its DATE record, which holds the time of writing.
-std::string without_date(std::string file)
-{
-    const std::size_t start = file.find("{DATE:");
-    if (start != std::string::npos) file.erase(start, file.find('\n', start) + 1 - start);
-    return file;
-}
+using test::without_date;
 
 // The I/Q text file of a downlink straight from the libraries.
 std::string direct_text_file(const settings_rec& rec, const std::string& path)
