@@ -1,5 +1,7 @@
 // The "Channel Status and Multiple No." frame of each link: per channel group its name, an ON/OFF button, a
 // count box and, for the groups of several rows, a spin bound to the box; the total below.
+#include <QFont>
+
 #include "forms/form1.h"
 #include "forms/named.h"
 #include "ui/twips.h"
@@ -80,8 +82,12 @@ void Form1::build_channel_status(int link)
     total->setText(QStringLiteral("1"));
     total->set_Enabled(false);
     total->show();
-    ui::place(named(new ui::label(downlink ? "( Up to 128 channels)" : "( Up to 8 channels)", frame), "Total_Note"),
-              3120, total_top, 1560, box_height_twips);
+    auto* note = named(new ui::label(downlink ? "( Up to 128 channels)" : "( Up to 8 channels)", frame), "Total_Note");
+    // The note is the frame's widest line; a smaller type keeps it whole inside the frame.
+    QFont small = note->font();
+    small.setPointSizeF(small.pointSizeF() * 0.85);
+    note->setFont(small);
+    ui::place(note, 3090, total_top, 1650, box_height_twips);
     if (downlink) {
         CH_MULTI_DL[groups] = total;
     } else {
