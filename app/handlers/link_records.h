@@ -20,4 +20,9 @@ inline double& sample_rate_of_link(settings_rec& s, int link)
     return link == settings::link_downlink ? s.downlink.sample_rate : s.uplink.sample_rate;
 }
 
+inline int16_t& total_multiples_of(settings_rec& s, int link)
+{
+    return link == settings::link_downlink ? s.downlink.total_multiples : s.uplink.total_multiples;
+}
+
 }  // namespace app

@@ -7,6 +7,7 @@
 #include "forms/form1.h"
 #include "forms/form2.h"
 #include "handlers/file_prompts.h"
+#include "handlers/link_records.h"
 #include "handlers/instrument_share.h"
 #include "handlers/synthesis_buffers.h"
 #include "logic/file_names.h"
@@ -94,7 +95,7 @@ int32_t Form1::synthesise(const std::string& title)
     }
     // The library refuses a request outside its limits and then writes nothing; a data_num beyond what it wrote
     // can only come from a hand-edited settings file.
-    const int32_t n = downlink ? state.settings_rec.downlink.data_num : state.settings_rec.uplink.data_num;
+    const int32_t n = data_num_of(state.settings_rec, state.current_link);
     if (result != 0 || n < 0 || n > synth_sample_count_) {
         settings::Show_Error_Message(settings::result_invalid_data, title);
         return -1;
@@ -145,10 +146,8 @@ void Form1::Make_AWG_Command_Click()
     const int32_t n = synthesise(title);
     if (n < 0) return;
 
-    const bool downlink = state.current_link == settings::link_downlink;
-    const link_general_rec& general =
-        state.settings_rec.general[downlink ? settings::link_downlink : settings::link_uplink];
-    const double fs = downlink ? state.settings_rec.downlink.sample_rate : state.settings_rec.uplink.sample_rate;
+    const link_general_rec& general = general_of(state.settings_rec, state.current_link);
+    const double fs = sample_rate_of_link(state.settings_rec, state.current_link);
     const marker_arguments m1 = marker_arguments_of(general, 1, n);
     const marker_arguments m2 = marker_arguments_of(general, 2, n);
 

@@ -4,6 +4,7 @@
 
 #include "forms/form1.h"
 #include "handlers/file_prompts.h"
+#include "handlers/link_records.h"
 #include "logic/file_names.h"
 #include "logic/test_model_preset.h"
 #include "result_messages.h"
@@ -35,11 +36,6 @@ file_prompt settings_prompt(int link, bool load, const std::string& folder)
 int16_t& tab_variable(program_state& state, int link)
 {
     return link == settings::link_downlink ? state.dl_active_tab : state.ul_active_tab;
-}
-
-int total_multiples_of(const settings_rec& rec, int link)
-{
-    return link == settings::link_downlink ? rec.downlink.total_multiples : rec.uplink.total_multiples;
 }
 
 }  // namespace

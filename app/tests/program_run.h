@@ -16,6 +16,7 @@
 #include <string>
 
 #include "file_contents.h"
+#include "settings_defaults.h"
 #include "forms/form1.h"
 #include "forms/form3.h"
 #include "gui_test_support.h"
@@ -48,6 +49,15 @@ inline const settings_files& file_library()
         return f;
     }();
     return loaded;
+}
+
+// Both links at their defaults.
+inline settings_rec default_settings()
+{
+    settings_rec rec{};
+    settings::Set_DL_Default_Settings(rec);
+    settings::Set_UL_Default_Settings(rec);
+    return rec;
 }
 
 inline void write_file(const std::string& path, const std::string& text)

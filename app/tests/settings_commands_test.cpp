@@ -16,20 +16,13 @@
 namespace app {
 namespace {
 
+using test::default_settings;
 using test::program_folder;
 using test::program_run;
 using kind = ui::scripted_platform::kind;
 
 constexpr const char* settings_filter =
     "Uplink config files(*.ucf)|*.ucf|Downlink config files(*.dcf)|*.dcf|all files(*.*)|*.*";
-
-settings_rec default_settings()
-{
-    settings_rec rec{};
-    settings::Set_DL_Default_Settings(rec);
-    settings::Set_UL_Default_Settings(rec);
-    return rec;
-}
 
 // An uplink away from its defaults but consistent in itself.
 settings_rec changed_uplink()

@@ -19,6 +19,7 @@
 namespace app {
 namespace {
 
+using test::default_settings;
 using test::program_folder;
 using test::program_run;
 using kind = ui::scripted_platform::kind;
@@ -26,14 +27,6 @@ using kind = ui::scripted_platform::kind;
 constexpr int save_and_quit = 0;
 constexpr int quit_without_saving = 1;
 constexpr int cancel = 2;
-
-settings_rec default_settings()
-{
-    settings_rec rec{};
-    settings::Set_DL_Default_Settings(rec);
-    settings::Set_UL_Default_Settings(rec);
-    return rec;
-}
 
 // Both links away from their defaults, each consistent in itself: the uplink at 8 samples per chip over two
 // frames with its own scrambling code, the downlink holding a test model.
