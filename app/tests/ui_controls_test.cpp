@@ -8,6 +8,7 @@
 #include <QVBoxLayout>
 #include <QWheelEvent>
 #include <clocale>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -317,7 +318,8 @@ TEST(text_box_test, lost_focus_only_for_a_real_move_of_the_focus)
     QTest::mouseClick(w.button, Qt::LeftButton);
     EXPECT_EQ(w.log, (std::vector<std::string>{"LostFocus0", "Click"}));
 
-    // Disabled or hidden while focused: no commit.
+    // Disabled, or hidden with nothing typed, while focused: no commit. A hidden box hands the focus to its window
+    // rather than on to the next box.
     for (bool hide : {false, true}) {
         SCOPED_TRACE(hide ? "hidden" : "disabled");
         w.log.clear();
@@ -332,6 +334,7 @@ TEST(text_box_test, lost_focus_only_for_a_real_move_of_the_focus)
         }
         EXPECT_FALSE(w.first->hasFocus());
         EXPECT_TRUE(w.log.empty());
+        if (hide) EXPECT_EQ(w.window->focusWidget(), w.window.get());
     }
     w.first->set_Enabled(true);
     w.first->set_Visible(true);
@@ -360,6 +363,79 @@ TEST(text_box_test, lost_focus_only_for_a_real_move_of_the_focus)
     QContextMenuEvent menu(QContextMenuEvent::Keyboard, QPoint(5, 5), w.first->mapToGlobal(QPoint(5, 5)));
     QApplication::sendEvent(w.first, &menu);
     EXPECT_TRUE(w.log.empty());
+}
+
+// A window whose controls act without taking the focus from the box being typed into.
+struct acting_window {
+    acting_window()
+    {
+        auto* layout = new QVBoxLayout(window.get());
+        tabs = new tab_control(window.get());
+        auto* page = new QWidget;
+        box = new text_box(page, 0);
+        box->resize(120, 24);
+        tabs->add_page(page, "first");
+        tabs->add_page(new QWidget, "second");
+        spin = new spin_button(window.get(), 1);
+        spin->set_Max(100);
+        spin->setMinimumSize(16, 24);
+        bar = new scroll_bar(window.get());
+        bar->setMinimumHeight(80);
+        for (QWidget* w : std::initializer_list<QWidget*>{tabs, spin, bar}) layout->addWidget(w);
+        QObject::connect(box, &text_box::LostFocus, [this] { log.push_back("LostFocus " + box->Text()); });
+        QObject::connect(spin, &spin_button::Change, [this] { log.push_back("spin"); });
+        QObject::connect(tabs, &tab_control::Click, [this] { log.push_back("page"); });
+        QObject::connect(bar, &scroll_bar::Change, [this] { log.push_back("scroll"); });
+    }
+    std::unique_ptr<form> window = std::make_unique<form>();
+    tab_control* tabs;
+    text_box* box;
+    spin_button* spin;
+    scroll_bar* bar;
+    std::vector<std::string> log;
+};
+
+TEST(text_box_test, actions_that_leave_the_focus_in_the_box_commit_its_entry_first)
+{
+    const struct {
+        const char* name;
+        std::function<void(acting_window&)> act;
+        const char* action;
+    } rows[] = {
+        {"spin arrow", [](acting_window& a) { QTest::mouseClick(a.spin->up_arrow(), Qt::LeftButton); }, "spin"},
+        {"Ctrl+Tab", [](acting_window& a) { QTest::keyClick(a.box, Qt::Key_Tab, Qt::ControlModifier); }, "page"},
+        {"scroll bar", [](acting_window& a) { a.bar->triggerAction(QAbstractSlider::SliderSingleStepAdd); }, "scroll"},
+        {"page changed by the program", [](acting_window& a) { a.tabs->set_Tab(1); }, "page"},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.name);
+        acting_window a;
+        ASSERT_TRUE(test::show_and_activate(*a.window));
+        a.box->setFocus();
+        ASSERT_TRUE(a.box->hasFocus());
+        QTest::keyClicks(a.box, "12");
+        r.act(a);
+        EXPECT_EQ(a.log, (std::vector<std::string>{"LostFocus 12", r.action}));
+
+        // Text the program wrote is no entry: the next action commits nothing.
+        if (a.tabs->Tab() != 0) continue;
+        a.log.clear();
+        a.box->set_Text("7");
+        r.act(a);
+        EXPECT_EQ(a.log, (std::vector<std::string>{r.action}));
+    }
+}
+
+TEST(text_box_test, a_spin_that_the_commit_hides_does_not_step)
+{
+    acting_window a;
+    QObject::connect(a.box, &text_box::LostFocus, [&a] { a.spin->set_Visible(false); });
+    ASSERT_TRUE(test::show_and_activate(*a.window));
+    a.box->setFocus();
+    QTest::keyClicks(a.box, "1");
+    QTest::mouseClick(a.spin->up_arrow(), Qt::LeftButton);
+    EXPECT_EQ(a.log, (std::vector<std::string>{"LostFocus 1"}));
+    EXPECT_EQ(a.spin->Value(), 0);
 }
 
 TEST(text_box_test, no_event_reaches_a_handler_while_its_window_is_destroyed)
@@ -623,12 +699,15 @@ TEST(form_test, enter_presses_the_default_button_and_esc_the_cancel_button)
     std::vector<std::string> log;
     QObject::connect(ok, &command_button::Click, [&] { log.push_back("OK"); });
     QObject::connect(cancel, &command_button::Click, [&] { log.push_back("Cancel"); });
+    QObject::connect(box, &text_box::LostFocus, [&] { log.push_back("LostFocus " + box->Text()); });
 
     ASSERT_TRUE(test::show_and_activate(dialog));
     box->setFocus();
+    // The buttons are pressed while the box keeps the focus: the entry typed is committed first, once.
+    QTest::keyClicks(box, "x");
     QTest::keyClick(box, Qt::Key_Return);
     QTest::keyClick(box, Qt::Key_Escape);
-    EXPECT_EQ(log, (std::vector<std::string>{"OK", "Cancel"}));
+    EXPECT_EQ(log, (std::vector<std::string>{"LostFocus x", "OK", "Cancel"}));
     EXPECT_TRUE(dialog.isVisible());  // hiding is the handlers' business
 }
 

@@ -1,5 +1,5 @@
 // Command button: Caption, colours and Click. It takes the focus when clicked, so a text box that had it commits
-// (LostFocus) before the button's Click runs.
+// (LostFocus) before the button's Click runs; pressed without the focus, it commits the focused box's entry first.
 #pragma once
 
 #include <QPushButton>

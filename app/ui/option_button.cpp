@@ -1,6 +1,8 @@
 // Option buttons over non-exclusive QRadioButtons, the group rule kept by option_group.
 #include "ui/option_button.h"
 
+#include "ui/text_box.h"
+
 namespace app::ui {
 
 option_button::option_button(option_group& group, const std::string& caption, QWidget* parent)
@@ -26,6 +28,7 @@ void option_button::set_Value(bool selected)
 
 void option_button::nextCheckState()
 {
+    commit_pending_entry(this);  // chosen by a key while a box keeps the focus
     set_Value(true);
 }
 

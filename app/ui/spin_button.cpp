@@ -11,6 +11,8 @@
 #include <locale.h>
 #include <stdlib.h>
 
+#include <QPointer>
+
 #include "ui/text_box.h"
 
 namespace app::ui {
@@ -55,6 +57,15 @@ void spin_button::set_Max(int value)
 {
     max_ = value;
     value_ = clamped(value_);
+}
+
+void spin_button::user_step(int delta)
+{
+    QPointer<spin_button> self(this);
+    const bool was_visible = isVisible();
+    commit_pending_entry(this);
+    if (self == nullptr || isVisible() != was_visible || !isEnabled()) return;
+    step(delta);
 }
 
 void spin_button::step(int delta)

@@ -31,9 +31,11 @@ public:
     void set_buddy(text_box* box) { buddy_ = box; }
     text_box* buddy() const { return buddy_; }
 
-    // What a click on the up or down arrow does.
-    void step_up() { step(+1); }
-    void step_down() { step(-1); }
+    // What a click on the up or down arrow does. The arrows take no focus, so the entry typed into the focused box
+    // is committed first, as if the focus had moved to the spin; a spin that this commit hides or disables does
+    // not step.
+    void step_up() { user_step(+1); }
+    void step_down() { user_step(-1); }
 
     QToolButton* up_arrow() const { return up_; }
     QToolButton* down_arrow() const { return down_; }
@@ -45,6 +47,7 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    void user_step(int delta);
     void step(int delta);
     int clamped(long long value) const;
 

@@ -1,5 +1,6 @@
 // Tab control: pages with captions, Tab (the page shown, from 0) and Click, raised on every page change by the
-// user or the program with the page shown before. Pages are added silently.
+// user or the program with the page shown before. Pages are added silently. The entry typed into a box on the
+// page being left is committed before the page changes, by a click on a tab or by keys.
 #pragma once
 
 #include <QTabWidget>
@@ -25,6 +26,9 @@ public:
 
 signals:
     void Click(int previous_tab);
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     bool adding_ = false;

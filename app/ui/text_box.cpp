@@ -1,9 +1,11 @@
 // Text box events over QLineEdit. The entry is committed in focusOutEvent, not on editingFinished, and only for
 // a real move of the focus inside the window: a popup or context menu, another window becoming active (a modal
-// dialog opening), or the box being disabled or hidden raise no LostFocus.
+// dialog opening), or the box being disabled raise no LostFocus. A box hidden while it has the focus commits in
+// hideEvent, which Qt delivers before it moves the focus on.
 #include "ui/text_box.h"
 
 #include <QFocusEvent>
+#include <QHideEvent>
 #include <QKeyEvent>
 #include <QPointer>
 
@@ -27,6 +29,7 @@ void text_box::set_Text(const std::string& text)
 {
     const QString value = QString::fromStdString(text);
     if (value != this->text()) setText(value);  // textChanged raises Change
+    setModified(false);  // what the program writes is no entry of the user's, even when the text stays the same
 }
 
 void text_box::set_MaxLength(int length)
@@ -53,8 +56,39 @@ void text_box::focusOutEvent(QFocusEvent* event)
         default:
             break;
     }
-    if (!isEnabled() || !isVisible() || !may_raise()) return;
+    if (!isEnabled() || !isVisible()) return;
+    commit_entry();
+}
+
+void text_box::commit_entry()
+{
+    if (committing_ || !may_raise()) return;
+    QPointer<text_box> self(this);
+    committing_ = true;
     emit LostFocus(Index);
+    if (self == nullptr) return;
+    committing_ = false;
+    setModified(false);
+}
+
+void text_box::hideEvent(QHideEvent* event)
+{
+    QLineEdit::hideEvent(event);
+    QWidget* w = window();
+    // Only a box that the program hides inside a window that stays open is being left; a window that closes or
+    // is minimised takes its boxes along.
+    if (event->spontaneous() || w->focusWidget() != this || !w->isVisible() || !may_raise()) return;
+    QPointer<text_box> self(this);
+    if (isEnabled() && has_pending_entry()) commit_entry();
+    if (self != nullptr && w->focusWidget() == this) w->setFocus(Qt::OtherFocusReason);
+}
+
+void commit_pending_entry(const QWidget* control)
+{
+    auto* box = qobject_cast<text_box*>(control->window()->focusWidget());
+    if (box == nullptr || box == control || !box->has_pending_entry()) return;
+    if (!box->isEnabled() || !box->isVisible()) return;
+    box->commit_entry();
 }
 
 void text_box::keyPressEvent(QKeyEvent* event)
