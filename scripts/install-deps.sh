@@ -7,6 +7,7 @@ packages=(
   libgtest-dev libgmock-dev googletest libbenchmark-dev libssl-dev
   qt6-base-dev qt6-base-dev-tools libgl-dev libglx-dev
   libqt6widgets6 qt6-qpa-plugins xauth xvfb locales
+  fuse3 libfuse3-dev
 )
 # A locale with a decimal comma, so the tests can show that no file ever takes one.
 has_comma_locale() { grep -qix 'de_DE.utf8' <<<"$(locale -a 2>/dev/null)"; }
