@@ -8,6 +8,7 @@
 // The library keeps nothing between calls; no call raises an error across the boundary.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "omsilo.h"        // iq_pair
@@ -18,6 +19,10 @@
 #else
 #define QUIMBEL_EXPORT
 #endif
+
+// The longest remembered folder that the common settings file keeps: its line, "CURRENT_PATH:", the folder and
+// the LF, fills one 255-character piece of the reader. save_Common_Config refuses a longer folder.
+inline constexpr std::size_t common_folder_max_chars = 241;
 
 extern "C" {
 
