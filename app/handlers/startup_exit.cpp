@@ -2,6 +2,7 @@
 // three default files in the program's folder, the exit dialog with "Save and Quit", and the page memory of
 // both links' tab controls.
 #include <array>
+#include <optional>
 #include <string>
 
 #include "forms/form1.h"
@@ -12,6 +13,7 @@
 #include "handlers/synthesis_buffers.h"
 #include "logic/common_settings_restore.h"
 #include "logic/network_address.h"
+#include "logic/remembered_folder.h"
 #include "logic/table_scroll_range.h"
 #include "test_models.h"
 #include "ui/command_scope.h"
@@ -145,8 +147,10 @@ void Form1::restore_common_settings(int16_t dl_tab, int16_t ul_tab)
     Downlink_Tab->set_Tab(state.dl_active_tab);
     Uplink_Tab->set_Tab(state.ul_active_tab);
 
-    // A file without its folder line leaves the buffer unwritten: the folder stays the current one.
-    if (auto saved = written_text(folder.data(), folder.size())) state.current_path = *saved;
+    // A file without its folder line leaves the buffer unwritten, and an empty folder is one left out at exit:
+    // either way the folder stays the current one.
+    const std::optional<std::string> saved = written_text(folder.data(), folder.size());
+    if (saved && !saved->empty()) state.current_path = *saved;
 }
 
 void Form1::Exit_Click()
@@ -203,8 +207,10 @@ bool Form1::save_default_files()
     };
     note(save_link(ul_path.c_str(), &state.settings_rec, settings::link_uplink, state.ul_active_tab), ul_path);
     note(save_link(dl_path.c_str(), &state.settings_rec, settings::link_downlink, state.dl_active_tab), dl_path);
+    // A remembered folder that the common file cannot hold is left out: it alone never fails the save.
+    const std::string folder_saved = folder_to_save(state.current_path);
     note(save_common(common_path.c_str(), state.host_name.c_str(), state.ip_address.c_str(), state.output_destination,
-                     state.ip_or_host_selector, state.active_link, state.current_path.c_str()),
+                     state.ip_or_host_selector, state.active_link, folder_saved.c_str()),
          common_path);
     if (failed.empty()) return true;
     show_file_failure(platform, exit_title, "the file cannot be written.", failed);

@@ -1,10 +1,15 @@
 // Tester mode: the "OFF"/"ON" list and the password dialog. The access code is a setting of the installation, kept
 // as a salted hash in "tester_access_code" beside the program (scripts/set-access-code.sh writes it). Without
-// that file, or with a damaged one, every typed text is refused. The typed text is cleared from the box after each
-// OK or Cancel and never shown, logged or kept.
+// that file, or with a damaged one (anything but a regular file holding one record), every typed text is
+// refused. The typed text is cleared from the box after each OK or Cancel and never shown, logged or kept.
+#include <fcntl.h>
 #include <openssl/crypto.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
-#include <fstream>
+#include <cerrno>
+#include <optional>
+#include <string>
 
 #include "forms/form1.h"
 #include "forms/frm_login.h"
@@ -16,13 +21,29 @@ namespace {
 
 constexpr const char* access_code_file_name = "tester_access_code";
 
-// The record file's text, cut one character past the longest record so that a longer file reads as damaged.
-std::string read_access_code_record(const std::string& path)
+// The record file's text, or nullopt when the file cannot hold a record: anything but a regular file (a pipe, a
+// folder, a device), a file that cannot be read, or one longer than the longest record. The open never waits: a
+// pipe without a writer is refused at once instead of holding the window.
+std::optional<std::string> read_access_code_record(const std::string& path)
 {
-    std::ifstream in(path, std::ios::binary);
-    std::string text(access_code_record_max_chars + 1, '\0');
-    in.read(text.data(), static_cast<std::streamsize>(text.size()));
-    text.resize(static_cast<std::size_t>(in.gcount()));
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return std::nullopt;
+    struct stat info {};
+    std::string text(access_code_record_max_chars + 1, '\0');  // one past the longest record
+    std::size_t length = 0;
+    bool whole = ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode);
+    while (whole && length < text.size()) {
+        const ssize_t got = ::read(fd, text.data() + length, text.size() - length);
+        if (got < 0 && errno == EINTR) continue;
+        if (got <= 0) {
+            whole = got == 0;
+            break;
+        }
+        length += static_cast<std::size_t>(got);
+    }
+    ::close(fd);
+    if (!whole || length > access_code_record_max_chars) return std::nullopt;
+    text.resize(length);
     return text;
 }
 
@@ -51,8 +72,9 @@ void Form1::cmdOK_Click()
     frmLogin& dialog = login();
     std::string typed = dialog.txtPassword->Text();
     dialog.txtPassword->set_Text("");
-    const std::string record = read_access_code_record(platform.program_folder() + "/" + access_code_file_name);
-    state.LoginSucceeded = access_code_matches(record, typed);
+    const std::optional<std::string> record =
+        read_access_code_record(platform.program_folder() + "/" + access_code_file_name);
+    state.LoginSucceeded = record.has_value() && access_code_matches(*record, typed);
     OPENSSL_cleanse(typed.data(), typed.size());
     dialog.Hide();
 }

@@ -155,6 +155,11 @@ TEST_F(SettingsCommands, FailedLoadKeepsTheSettingsAndThePageAndTheFolderFollows
     std::filesystem::create_directory(file("cut"));
     test::write_file(file("cut") + "/cut.ucf", text.substr(0, text.find("channel[6]_power")));
     std::filesystem::create_directory(file("gone"));
+    // A value the writer would refuse, late in the file: its fixed-point line would not fit a line of the file.
+    std::filesystem::create_directory(file("huge"));
+    const std::size_t power = text.find("channel[7]_power:");
+    test::write_file(file("huge") + "/huge.ucf",
+                     text.substr(0, power) + "channel[7]_power:1e250" + text.substr(text.find('\n', power)));
 
     const struct {
         const char* name;
@@ -164,6 +169,7 @@ TEST_F(SettingsCommands, FailedLoadKeepsTheSettingsAndThePageAndTheFolderFollows
         {"a downlink file", downlink_file, 4},
         {"a file cut in the channel rows", file("cut") + "/cut.ucf", 3},
         {"a file that is not there", file("gone") + "/none.ucf", 5},
+        {"a power that could not be saved again", file("huge") + "/huge.ucf", 3},
     };
     program_run::click_tab(run_->window->Uplink_Tab, 1);
     const std::string before = link_bytes(run_->state.settings_rec, 1);

@@ -384,6 +384,58 @@ TEST_F(StartupExit, SaveAndQuitThenANewStartRestoresTheSameState)
     EXPECT_EQ(test::read_file(folder_.cmn()), cmn);
 }
 
+TEST_F(StartupExit, AFolderTheCommonFileCannotHoldIsLeftOutAndSaveAndQuitStillEnds)
+{
+    const settings_rec saved = saved_settings();
+    const std::string scratch = scratch_.path().toStdString() + "/";
+    // The remembered folder ends in '/': scratch, the name, '/'. The common file keeps up to 241 characters.
+    const std::size_t fill = 241 - scratch.size() - 1;
+    const struct {
+        const char* name;
+        std::string folder;
+        bool kept;
+    } cases[] = {
+        {"241 characters", scratch + std::string(fill, 'k'), true},
+        {"242 characters", scratch + std::string(fill + 1, 'l'), false},
+        {"a long nested folder", scratch + std::string(200, 'n') + "/" + std::string(200, 'm'), false},
+        {"a line break", scratch + "line\nbreak", false},
+        {"a carriage return", scratch + "carriage\rreturn", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        write_defaults(saved, 0, 0, {"box", "192.168.0.10", 2, 1, 1, "/first/"});
+        const std::string cmn_before = test::read_file(folder_.cmn());
+        std::filesystem::create_directories(c.folder);
+        {
+            program_run run(folder_);
+            ASSERT_TRUE(test::show_and_activate(*run.window));
+            run.platform.answer_file_dialog(c.folder + "/mine.ucf");
+            program_run::click(run.window->Save_Settings_Command);
+            ASSERT_EQ(run.state.current_path, c.folder + "/");
+            ASSERT_TRUE(std::filesystem::exists(c.folder + "/mine.ucf"));
+
+            run.exit_with(save_and_quit);
+            EXPECT_TRUE(run.messages_shown().empty()) << "the folder alone fails nothing";
+            EXPECT_TRUE(run.state.quit_flag);
+            EXPECT_FALSE(run.window->isVisible());
+        }
+        // Everything else is saved as it was; the folder line is empty when the folder does not fit.
+        EXPECT_EQ(test::read_file(folder_.cmn()),
+                  cmn_before.substr(0, cmn_before.rfind("/first/")) + (c.kept ? c.folder + "/" : std::string()) + "\n");
+        program_run next(folder_);
+        EXPECT_EQ(next.state.current_path, c.kept ? c.folder + "/" : std::string(program_run::current_folder));
+        EXPECT_EQ(next.state.active_link, settings::link_uplink);
+        EXPECT_EQ(next.state.host_name, "box");
+        EXPECT_EQ(next.state.output_destination, 2);
+        EXPECT_TRUE(next.window->Link_Selection_Option[1]->Value());
+        // The dialogs open there.
+        next.platform.cancel_file_dialog();
+        program_run::click(next.window->Load_Settings_Command);
+        EXPECT_EQ(next.platform.shown_of(kind::file_dialog).back().dialog.InitDir, next.state.current_path);
+        EXPECT_TRUE(next.messages_shown().empty());
+    }
+}
+
 TEST_F(StartupExit, QuitWithoutSavingKeepsTheFilesAsTheyWere)
 {
     const settings_rec saved = saved_settings();

@@ -1,11 +1,14 @@
 // Tester mode: the "OFF"/"ON" list picked with the keyboard, the password dialog answered by typing and by its
 // buttons, keys and close box, with the access-code file made by scripts/set-access-code.sh itself.
+#include <signal.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
 #include <QAbstractItemView>
 #include <algorithm>
+#include <csignal>
 #include <QTemporaryDir>
 #include <QTest>
 #include <filesystem>
@@ -246,6 +249,48 @@ TEST_F(tester_mode_test, without_a_good_access_code_file_every_code_is_refused)
         expect_off();
     }
     std::ofstream(code_file(), std::ios::binary | std::ios::trunc) << good;
+    answer_dialog(the_code, leave::ok_button);
+    pick_on();
+    expect_on();
+}
+
+// Set by SIGALRM: the check was still waiting when the alarm went off.
+volatile std::sig_atomic_t alarm_rang = 0;
+
+TEST_F(tester_mode_test, a_pipe_folder_or_device_as_the_access_code_file_refuses_at_once)
+{
+    // The alarm interrupts an open that waits for a pipe's writer (no SA_RESTART), so a check that would hang
+    // the window ends, and the test sees that it waited.
+    struct sigaction on_alarm {};
+    on_alarm.sa_handler = [](int) { alarm_rang = 1; };
+    struct sigaction previous {};
+    ASSERT_EQ(::sigaction(SIGALRM, &on_alarm, &previous), 0);
+    const struct {
+        const char* name;
+        std::function<void(const std::string&)> make;
+    } cases[] = {
+        {"a pipe without a writer", [](const std::string& path) { ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0); }},
+        {"a folder", [](const std::string& path) { std::filesystem::create_directory(path); }},
+        {"a link to a device", [](const std::string& path) { std::filesystem::create_symlink("/dev/zero", path); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove_all(code_file());
+        c.make(code_file());
+        alarm_rang = 0;
+        ::alarm(10);
+        answer_dialog(the_code, leave::ok_button);
+        pick_on();
+        ::alarm(0);
+        EXPECT_EQ(alarm_rang, 0) << "the check waited";
+        expect_off();
+        EXPECT_EQ(platform.unanswered, 0);
+    }
+    ::sigaction(SIGALRM, &previous, nullptr);
+
+    // A regular file in its place again works as before.
+    std::filesystem::remove_all(code_file());
+    make_access_code();
     answer_dialog(the_code, leave::ok_button);
     pick_on();
     expect_on();

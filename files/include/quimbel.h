@@ -8,6 +8,7 @@
 // The library keeps nothing between calls; no call raises an error across the boundary.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "omsilo.h"        // iq_pair
@@ -18,6 +19,10 @@
 #else
 #define QUIMBEL_EXPORT
 #endif
+
+// The longest remembered folder that the common settings file keeps: its line, "CURRENT_PATH:", the folder and
+// the LF, fills one 255-character piece of the reader. save_Common_Config refuses a longer folder.
+inline constexpr std::size_t common_folder_max_chars = 241;
 
 extern "C" {
 
@@ -64,8 +69,9 @@ QUIMBEL_EXPORT int32_t save_Config(const char* file, const settings_rec* setting
 
 // Reads a file written by save_Config into general[link] and the link's section, field by field in file order,
 // and sets *tab on success only. Returns 0; 3 for a missing field line, a line without ':', a number beyond the
-// range of a double (that field keeps its value) or an unknown tab word; 4 for a wrong first line or an empty
-// file; 5 when the file cannot be opened. Fields read before a failing line keep their new values.
+// range of a double or one that save_Config would refuse (that field keeps its value; so whatever loads can be
+// saved again and reads back unchanged), or an unknown tab word; 4 for a wrong first line or an empty file; 5
+// when the file cannot be opened. Fields read before a failing line keep their new values.
 QUIMBEL_EXPORT int32_t load_Config(const char* file, settings_rec* settings, int16_t link, int16_t* tab);
 
 // Writes the common settings file. output 1 local PC, 2 remote instrument; addressing 1 IP address, 2 host name;

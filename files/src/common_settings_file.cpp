@@ -34,6 +34,7 @@ bool match_code(const std::string& value, const char* word1, const char* word2, 
 // True when the reader gets value back whole from the line key (with its ':') value LF: the line fits one of
 // the reader's pieces, so a value has room for 243 (IP address), 244 (host name) or 241 (folder) characters,
 // and it holds no line end of its own, which would end the line early (CR LF reads as LF).
+static_assert(sizeof "CURRENT_PATH:" - 1 + common_folder_max_chars + 1 == line_piece_chars);
 bool reads_back(const char* key, const char* value) {
     if (value == nullptr) return true;  // written as an empty value
     const size_t length = std::strlen(value);

@@ -3,6 +3,7 @@
 // goes by position, not by key.
 #include <bit>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -111,44 +112,55 @@ std::vector<field_line> link_fields(settings_rec& rec, int16_t link) {
     return lines;
 }
 
-void append_value(std::string& text, const field_line& line) {
-    switch (line.kind) {
-    case field_line::real: append_fixed(text, *static_cast<const double*>(line.field), 32); break;
-    case field_line::int16: append_int(text, *static_cast<const int16_t*>(line.field)); break;
-    case field_line::int32: append_int(text, *static_cast<const int32_t*>(line.field)); break;
+void append_value(std::string& text, field_line::kind_t kind, const void* value) {
+    switch (kind) {
+    case field_line::real: append_fixed(text, *static_cast<const double*>(value), 32); break;
+    case field_line::int16: append_int(text, *static_cast<const int16_t*>(value)); break;
+    case field_line::int32: append_int(text, *static_cast<const int32_t*>(value)); break;
     }
 }
 
-// The field's line as the writer writes it: "key:value" and LF.
-std::string field_text(const field_line& line) {
+// The line the writer writes for the field holding *value (of the field's kind): "key:value" and LF. nullopt
+// when the reader would not get the value back exactly from that line, so that the writer refuses the value and
+// the reader takes it for bad data: the line must fit one of the reader's pieces, and a double's text must
+// convert back to the same double. An infinity or NaN (written as "inf" or "nan", which read as 0), a magnitude
+// whose fixed form overruns the piece (about 1e200 and beyond) and a nonzero value that 32 decimals cannot tell
+// from its neighbours (below about 1e-16) do not. "%d" of an integer field always does.
+std::optional<std::string> field_text(const field_line& line, const void* value) {
     std::string text = line.key;
     text += ':';
-    append_value(text, line);
+    append_value(text, line.kind, value);
     text += '\n';
+    if (text.size() > line_piece_chars) return std::nullopt;
+    if (line.kind != field_line::real) return text;
+    std::string number;
+    double back = 0.0;
+    if (!text_after_colon(text, number) || !parse_double(number, back) ||
+        std::bit_cast<uint64_t>(back) != std::bit_cast<uint64_t>(*static_cast<const double*>(value))) {
+        return std::nullopt;
+    }
     return text;
 }
 
-// False, with the field untouched, for a number beyond the range of a double.
-bool store_value(const field_line& line, const std::string& text) {
-    switch (line.kind) {
-    case field_line::real: return parse_double(text, *static_cast<double*>(line.field));
-    case field_line::int16: *static_cast<int16_t*>(line.field) = parse_int16(text); break;
-    case field_line::int32: *static_cast<int32_t*>(line.field) = parse_int32(text); break;
-    }
+// Stores value in the field when the writer could write it again; false, with the field untouched, otherwise.
+template <typename T>
+bool store_checked(const field_line& line, T value) {
+    if (!field_text(line, &value)) return false;
+    *static_cast<T*>(line.field) = value;
     return true;
 }
 
-// True when the reader gets the field back exactly from its line: the line fits one of the reader's pieces,
-// and a double's text converts back to the same double. An infinity or NaN (written as "inf" or "nan", which
-// read as 0), a magnitude whose fixed form overruns the piece (about 1e200 and beyond) and a value that 32
-// decimals cannot tell from its neighbours (below about 1e-16) do not. "%d" of an integer field always does.
-bool reads_back(const field_line& line, const std::string& text) {
-    if (text.size() > line_piece_chars) return false;
-    if (line.kind != field_line::real) return true;
-    std::string value;
-    double back = 0.0;
-    return text_after_colon(text, value) && parse_double(value, back) &&
-           std::bit_cast<uint64_t>(back) == std::bit_cast<uint64_t>(*static_cast<const double*>(line.field));
+// False, with the field untouched, for a number beyond the range of a double or one the writer would refuse.
+bool store_value(const field_line& line, const std::string& text) {
+    switch (line.kind) {
+    case field_line::real: {
+        double value = 0.0;
+        return parse_double(text, value) && store_checked(line, value);
+    }
+    case field_line::int16: return store_checked(line, parse_int16(text));
+    case field_line::int32: return store_checked(line, parse_int32(text));
+    }
+    return false;
 }
 
 }  // namespace
@@ -164,9 +176,9 @@ extern "C" QUIMBEL_EXPORT int32_t save_Config(const char* file, const settings_r
         // The writer only reads through the field pointers. A value that would not come back as it is refuses
         // the whole file before anything is opened, so an old file stays as it was.
         for (const field_line& line : link_fields(const_cast<settings_rec&>(*settings), link)) {
-            const std::string line_text = field_text(line);
-            if (!reads_back(line, line_text)) return settings::result_cannot_create;
-            text += line_text;
+            const std::optional<std::string> line_text = field_text(line, line.field);
+            if (!line_text) return settings::result_cannot_create;
+            text += *line_text;
         }
         const bool tab_known = tab >= 0 && tab <= 2;
         if (tab_known) {

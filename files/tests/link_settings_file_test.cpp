@@ -3,6 +3,7 @@
 #include <clocale>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <limits>
 #include <memory>
 #include <string>
@@ -419,19 +420,38 @@ TEST(LinkSettingsFile, EveryDoubleFieldIsCheckedBeforeWriting) {
     }
 }
 
-TEST(LinkSettingsFile, NumberBeyondADoubleIsBadData) {
+// Loads text with link into a copy of before. When it loads, saves what was read and loads that file again: the
+// second load must give back the same fields, and a third save the same bytes.
+load_outcome load_and_round_trip(const test_folder& dir, const std::string& text, int16_t link,
+                                 const settings_rec& before) {
+    const load_outcome o = load_text(dir, text, link, before);
+    if (o.result != 0) return o;
+    const std::string path = dir.file("again.cfg");
+    EXPECT_EQ(save_Config(path.c_str(), &o.rec, link, o.page), 0) << "what loads can be saved";
+    const std::string first = read_file(path);
+    const load_outcome again = load_text(dir, first, link, settings_rec{});
+    EXPECT_EQ(again.result, 0);
+    EXPECT_TRUE(same_link(again.rec, o.rec, link)) << "and reads back unchanged";
+    EXPECT_EQ(save_Config(path.c_str(), &again.rec, link, again.page), 0);
+    EXPECT_EQ(read_file(path), first);
+    return o;
+}
+
+TEST(LinkSettingsFile, NumberTheWriterWouldRefuseIsBadData) {
     // The text on the sample_rate line; the lines before it are the saved ones.
     constexpr double untouched = 12345.0;
-    struct row { const char* name; std::string text; int32_t result; double stored; int32_t saved; };
+    struct row { const char* name; std::string text; int32_t result; double stored; };
     const row rows[] = {
-        {"overflow", "1e400", 3, untouched, 0},
-        {"negative overflow", "-1e400", 3, untouched, 0},
-        {"just beyond the largest double", "1.8e308", 3, untouched, 0},
-        {"240 digits", std::string(240, '9'), 0, std::strtod(std::string(240, '9').c_str(), nullptr), 6},
-        {"largest double", "1.7976931348623157e308", 0, std::numeric_limits<double>::max(), 6},
-        {"underflow to zero", "1e-400", 0, 0.0, 0},
-        {"subnormal", "4.9e-324", 0, std::numeric_limits<double>::denorm_min(), 6},
-        {"ordinary", "96e6", 0, 96e6, 0},
+        {"overflow", "1e400", 3, untouched},
+        {"negative overflow", "-1e400", 3, untouched},
+        {"just beyond the largest double", "1.8e308", 3, untouched},
+        {"240 digits: a line over the piece", std::string(240, '9'), 3, untouched},
+        {"largest double", "1.7976931348623157e308", 3, untouched},
+        {"digits below the 32nd decimal", "1.2345678901234567e-20", 3, untouched},
+        {"subnormal", "4.9e-324", 3, untouched},
+        {"underflow to zero", "1e-400", 0, 0.0},
+        {"more digits than a double holds", "0.1000000000000000055511151231257827021181583404541015625", 0, 0.1},
+        {"ordinary", "96e6", 0, 96e6},
     };
     test_folder dir;
     const settings_rec s = distinct_settings();
@@ -443,22 +463,89 @@ TEST(LinkSettingsFile, NumberBeyondADoubleIsBadData) {
         for (size_t n = 0; n < lines.size(); ++n) text += (n == 15 ? "sample_rate:" + r.text : lines[n]) + "\n";
         settings_rec before{};
         before.uplink.sample_rate = untouched;
-        const load_outcome o = load_text(dir, text, 1, before);
+        const load_outcome o = load_and_round_trip(dir, text, 1, before);
         EXPECT_EQ(o.result, r.result);
+        EXPECT_EQ(o.page, r.result == 0 ? 1 : -7);
         EXPECT_EQ(o.rec.uplink.sample_rate, r.stored);
         EXPECT_EQ(o.rec.general[1].marker2_hi, s.general[1].marker2_hi);  // the line before it
         EXPECT_EQ(o.rec.uplink.scrambling_no, r.result == 0 ? s.uplink.scrambling_no : 0);  // the line after it
-        if (r.result != 0) continue;
-        // save -> load -> save: what was read is written again only when it reads back the same.
-        write_file(dir.file("again.ucf"), "old");
-        ASSERT_EQ(save_Config(dir.file("again.ucf").c_str(), &o.rec, 1, 1), r.saved);
-        if (r.saved != 0) {
-            EXPECT_EQ(read_file(dir.file("again.ucf")), "old");
-            continue;
+    }
+}
+
+TEST(LinkSettingsFile, EveryFieldAtItsEdgesLoadsAndSavesBackOrIsRefused) {
+    // Reader and writer agree on one set of values: a field's text loads (and then saves and reads back
+    // unchanged) exactly when the writer can write the value it gives, else the load gives 3 with that field
+    // kept. A double's fixed line has room for 255 characters: its key, ':', the integer digits, the point, 32
+    // decimals and the LF, so the largest number that fits depends on the key.
+    constexpr double kept_value = 12345.0;
+    test_folder dir;
+    for (int16_t link : {int16_t{0}, int16_t{1}}) {
+        const settings_rec s = distinct_settings();
+        ASSERT_EQ(save_Config(dir.file("s.cfg").c_str(), &s, link, 2), 0);
+        const std::vector<std::string> lines = split_lines(read_file(dir.file("s.cfg")));
+        // The field lines (all but the first and the tab line) with the integer digits a double's line has room
+        // for, or -1 for an integer field.
+        std::vector<int> room(lines.size(), -1);
+        for (size_t n = 1; n + 1 < lines.size(); ++n) {
+            const size_t colon = lines[n].find(':');
+            if (lines[n].find('.', colon) != std::string::npos) room[n] = static_cast<int>(255 - (colon + 1) - 33 - 1);
         }
-        const load_outcome again = load_text(dir, read_file(dir.file("again.ucf")), 1, settings_rec{});
-        EXPECT_EQ(again.result, 0);
-        EXPECT_TRUE(same_link(again.rec, o.rec, 1));
+        // The file with the value of line n replaced by value(n), or kept where that is empty.
+        const auto file_with = [&](const std::function<std::string(size_t)>& value) {
+            std::string text = lines[0] + '\n';
+            for (size_t n = 1; n < lines.size(); ++n) {
+                const std::string v = n + 1 < lines.size() ? value(n) : std::string();
+                text += (v.empty() ? lines[n] : lines[n].substr(0, lines[n].find(':') + 1) + v) + '\n';
+            }
+            return text;
+        };
+        settings_rec before{};
+        for (double* x : fields_of(before, link).reals) *x = kept_value;
+
+        // Every field at once at an edge that loads: each double as the text gives it, each integer cut to its
+        // width or saturated, and all of it saved and read back unchanged.
+        struct edge { const char* name; std::function<std::string(int)> real; const char* integer; };
+        const edge loading[] = {
+            {"largest fitting doubles, largest integers", [](int r) { return "5e" + std::to_string(r - 1); },
+             "2147483647"},
+            {"most negative fitting doubles, smallest integers", [](int r) { return "-5e" + std::to_string(r - 2); },
+             "-2147483648"},
+            {"17 digits within the 32 decimals, 16 bits cut", [](int) { return "-1.2345678901234567e-16"; }, "70000"},
+            {"negative zero, saturated", [](int) { return "-0"; }, "99999999999"},
+            {"underflow to zero, no number", [](int) { return "1e-400"; }, "abc"},
+        };
+        for (const edge& e : loading) {
+            SCOPED_TRACE(testing::Message() << "link " << link << ", " << e.name);
+            load_outcome o = load_and_round_trip(
+                dir, file_with([&](size_t n) { return room[n] < 0 ? std::string(e.integer) : e.real(room[n]); }), link,
+                before);
+            ASSERT_EQ(o.result, 0);
+            const std::vector<double*> reals = fields_of(o.rec, link).reals;
+            size_t k = 0;
+            for (size_t n = 1; n + 1 < lines.size(); ++n) {
+                if (room[n] < 0) continue;
+                EXPECT_EQ(*reals[k++], std::strtod(e.real(room[n]).c_str(), nullptr)) << lines[n];
+            }
+        }
+
+        // Every double on its own one step beyond its edges, and beyond a double's range or precision: 3, with
+        // that field kept.
+        const char* refused[] = {"1.2345678901234567e-17", "4.9e-324", "1e400", "1.7976931348623157e308"};
+        size_t k = 0;
+        for (size_t changed = 1; changed + 1 < lines.size(); ++changed) {
+            if (room[changed] < 0) continue;
+            for (const std::string& text : {"5e" + std::to_string(room[changed]),
+                                            "-5e" + std::to_string(room[changed] - 1),
+                                            std::string(refused[k % std::size(refused)])}) {
+                SCOPED_TRACE(testing::Message() << "link " << link << ", line " << changed + 1 << " " << text);
+                load_outcome o = load_text(
+                    dir, file_with([&](size_t n) { return n == changed ? text : std::string(); }), link, before);
+                EXPECT_EQ(o.result, 3);
+                EXPECT_EQ(*fields_of(o.rec, link).reals[k], kept_value);
+            }
+            ++k;
+        }
+        EXPECT_EQ(k, fields_of(before, link).reals.size());
     }
 }
 
