@@ -78,7 +78,8 @@ void clamp_dl_rows(dl_section_rec& downlink, const code_number_table& codes, con
 
 void clamp_ul_rows(ul_section_rec& uplink, const seed_table& seeds)
 {
-    for (int row = 2; row < settings::ul_row_count; ++row) clamp_seed(uplink.channel[row].seed, uplink.channel[row].data, seeds);
+    for (int row = 2; row < settings::ul_row_count; ++row)
+        clamp_seed(uplink.channel[row].seed, uplink.channel[row].data, seeds);
 }
 
 }  // namespace app

@@ -198,9 +198,8 @@ TEST(hs_dpcch_code, and_the_rate_lock_follow_the_dpdch_count)
         int16_t state, multiples, no, iq;
         bool locked;
     } cases[] = {
-        {1, 1, 33, 2, false}, {1, 4, 33, 2, false}, {2, 1, 64, 2, false}, {2, 2, 1, 1, true},
-        {2, 3, 32, 2, true},  {2, 4, 1, 1, true},   {2, 5, 32, 2, true},  {2, 6, 1, 1, true},
-        {2, 0, 64, 2, false},
+        {1, 1, 33, 2, false}, {1, 4, 33, 2, false}, {2, 1, 64, 2, false}, {2, 2, 1, 1, true},   {2, 3, 32, 2, true},
+        {2, 4, 1, 1, true},   {2, 5, 32, 2, true},  {2, 6, 1, 1, true},   {2, 0, 64, 2, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.state << "/" << c.multiples);

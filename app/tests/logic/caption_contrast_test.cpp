@@ -15,7 +15,7 @@ TEST(caption_contrast, ratio_follows_the_wcag_definition)
         {{0, 0, 0}, {255, 255, 255}, 21.0},
         {{255, 255, 255}, {0, 0, 0}, 21.0},
         {{0, 255, 0}, {0, 255, 0}, 1.0},
-        {{0, 0, 0}, {0, 255, 0}, 15.304},      // black on pure green
+        {{0, 0, 0}, {0, 255, 0}, 15.304},       // black on pure green
         {{255, 255, 255}, {0, 255, 0}, 1.372},  // white on pure green
         {{118, 118, 118}, {255, 255, 255}, 4.542},
         {{190, 190, 190}, {0, 255, 0}, 1.355},  // a light grey caption on green: unreadable

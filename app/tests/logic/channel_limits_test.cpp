@@ -97,8 +97,16 @@ TEST_F(channel_limits_test, rows_are_brought_within_their_cells_bounds)
         SCOPED_TRACE(c.name);
         dl_section_rec d{};
         dl_channel_setting& r = d.channel[c.row];
-        r = {-75.0, 8, static_cast<int16_t>(c.rate), static_cast<int16_t>(c.no), 200, static_cast<int16_t>(c.data),
-             c.seed, 9, 2, 2};
+        r = {-75.0,
+             8,
+             static_cast<int16_t>(c.rate),
+             static_cast<int16_t>(c.no),
+             200,
+             static_cast<int16_t>(c.data),
+             c.seed,
+             9,
+             2,
+             2};
         clamp_dl_rows(d, codes, seeds);
         EXPECT_EQ(r.no, c.expected_no);
         EXPECT_EQ(r.seed, c.expected_seed);
@@ -113,12 +121,7 @@ TEST_F(channel_limits_test, rows_are_brought_within_their_cells_bounds)
         int row, data, seed, expected_seed;
     } uplink[] = {
         {0, 1, 0, 0},  // the DPCCH and the HS-DPCCH have no seed cell
-        {1, 1, 99999, 99999},
-        {2, 1, 0, 1},
-        {2, 2, 99999, 32767},
-        {7, 5, -1, 1},
-        {5, 6, 0, 0},
-        {6, 1, 300, 300},
+        {1, 1, 99999, 99999}, {2, 1, 0, 1}, {2, 2, 99999, 32767}, {7, 5, -1, 1}, {5, 6, 0, 0}, {6, 1, 300, 300},
     };
     for (const auto& c : uplink) {
         SCOPED_TRACE(testing::Message() << "uplink row " << c.row << " seed " << c.seed);

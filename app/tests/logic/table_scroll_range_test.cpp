@@ -38,8 +38,7 @@ TEST(TableScrollRange, AScrolledTableKeepsShowingLinesInUse)
         {25000, 128, 20940},  // 128 lines: the last of them at the window's bottom
         {3000, 128, 3000},    // still among the lines in use: kept
         {25440, 153, 25440},  // the whole table in use
-        {500, 0, 0},
-        {-5, 10, 0},
+        {500, 0, 0},         {-5, 10, 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(::testing::Message() << c.value << " with " << c.lines << " lines");
