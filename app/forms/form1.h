@@ -472,7 +472,9 @@ private:
     void commit_dl_seed(int row);
     void commit_ul_seed(int row);
     void write_dl_power(int row);
-    void write_dl_seed(int row, bool with_spin_value);
+    void write_dl_seed(int row);
+    void show_seed_spin(ui::spin_button* spin, int data, int32_t seed);
+    void write_dl_code_number(int row);
     void set_list_position(ui::list_box* list, int position);
     // While a whole-table display runs, the rate choices it raises ask for the code check; it runs once at the
     // end instead of once per row, on the same final record.

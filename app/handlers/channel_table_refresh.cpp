@@ -4,12 +4,16 @@
 #include <algorithm>
 
 #include "forms/form1.h"
+#include "logic/channel_limits.h"
 #include "logic/number_entry.h"
+#include "logic/table_scroll_range.h"
 #include "ui/twips.h"
 
 namespace app {
 
 namespace {
+
+constexpr int dl_line_twips = 360;
 
 // The panel that holds a link's lines.
 QWidget* table_panel(Form1& f, int link)
@@ -96,6 +100,7 @@ void Form1::Place_Active_Rows(int link)
             for (int k = 0; k < rows_in_use(d.channel_type[g], layout); ++k)
                 place_dl_line(layout.first_row + k, slot++);
         }
+        VScroll1->set_Value(scroll_value_within_lines(VScroll1->Value(), slot, dl_line_twips, VScroll1->Height()));
     } else {
         const ul_section_rec& u = state.settings_rec.uplink;
         int slot = u.channel_type[1].state == settings::state_on ? 2 : 1;
@@ -104,10 +109,13 @@ void Form1::Place_Active_Rows(int link)
     }
 }
 
+// The rows are first brought within their cells' bounds, so that the cells show the record and the editors that
+// the list positions raise find nothing left to clamp: what is stored and shown depends on the record alone.
 void Form1::Display_All_Rows(int link)
 {
     ui::hidden_while_updating quiet(table_panel(*this, link));
     if (link == settings::link_downlink) {
+        clamp_dl_rows(state.settings_rec.downlink, state.max_code_number_table, state.max_seed_table);
         defer_check_ = true;
         check_pending_ = false;
         Display_P_CPICH_Row(0);
@@ -121,6 +129,7 @@ void Form1::Display_All_Rows(int link)
         defer_check_ = false;
         if (check_pending_) Check_Orthogonality();
     } else {
+        clamp_ul_rows(state.settings_rec.uplink, state.max_seed_table);
         Display_DPCCH_Row(0);
         Display_HS_DPCCH_Row(1);
         for (int row = 2; row < settings::ul_row_count; ++row) Display_DPDCH_Row(row);

@@ -1,8 +1,11 @@
 // The channel-table lines by row type: show, hide, write the row's stored settings into its cells, and move the
 // line to a display slot. Only cells are written here; the list positions set in code raise the lists' editors,
 // which keep the record and the cells in step.
+#include <QSignalBlocker>
+
 #include "forms/form1.h"
 #include "handlers/power_cells.h"
+#include "logic/active_rows.h"
 #include "logic/channel_limits.h"
 #include "logic/number_entry.h"
 #include "ui/twips.h"
@@ -111,15 +114,32 @@ void Form1::write_dl_power(int row)
     show_power(CH_POWER_DL[row], CH_POWER_UD_DL[row], state.settings_rec.downlink.channel[row].power);
 }
 
-// The seed text and the spin's limit, and the spin's value when asked; nothing for ALL0 and ALL1. A data code
-// without a seed-table entry leaves the spin's limit as it was.
-void Form1::write_dl_seed(int row, bool with_spin_value)
+// The seed text, and for a PN pattern the spin's limit and value. A row with ALL0 or ALL1 keeps its seed in the
+// hidden cell, so that choosing a PN pattern later commits the stored seed, not one left by earlier settings. A
+// data code without a seed-table entry leaves the spin as it was. The spin's change is not raised: showing a seed
+// is not an edit.
+void Form1::write_dl_seed(int row)
 {
     const dl_channel_setting& r = state.settings_rec.downlink.channel[row];
-    if (r.data == 6 || r.data == 7) return;
     CH_SEED_DL[row]->set_Text(format_hexadecimal(static_cast<std::uint64_t>(r.seed)));
-    if (const auto max = max_seed(state.max_seed_table, r.data)) CH_SEED_UD_DL[row]->set_Max(*max);
-    if (with_spin_value) CH_SEED_UD_DL[row]->set_Value(r.seed);
+    show_seed_spin(CH_SEED_UD_DL[row], r.data, r.seed);
+}
+
+void Form1::show_seed_spin(ui::spin_button* spin, int data, int32_t seed)
+{
+    const std::optional<int32_t> max = max_seed(state.max_seed_table, data);
+    if (!max) return;
+    const QSignalBlocker quiet(spin);
+    spin->set_Max(*max);
+    spin->set_Value(seed);
+}
+
+// The code spin's limit follows the stored rate, whichever rate the list showed before.
+void Form1::write_dl_code_number(int row)
+{
+    const dl_channel_setting& r = state.settings_rec.downlink.channel[row];
+    CH_NO_DL[row]->set_Text(format_whole(r.no));
+    if (const auto max = dl_code_number_max(state.max_code_number_table, row, r.rate)) CH_NO_UD_DL[row]->set_Max(*max);
 }
 
 // A stored code without a list entry shows no entry rather than the previous settings' choice.
@@ -180,7 +200,7 @@ void Form1::Display_PCCPCH_Row(int row)
     if (row != 2) return;
     const dl_channel_setting& r = state.settings_rec.downlink.channel[row];
     write_dl_power(row);
-    write_dl_seed(row, true);
+    write_dl_seed(row);
     set_list_position(CH_DATA_DL[row], r.data - 1);
 }
 
@@ -205,11 +225,11 @@ void Form1::Display_SCCPCH_Row(int row)
 {
     if (row != 3) return;
     const dl_channel_setting& r = state.settings_rec.downlink.channel[row];
-    CH_NO_DL[row]->set_Text(format_whole(r.no));
+    write_dl_code_number(row);
     set_list_position(CH_RATE_DL[row], r.rate - 2);
     write_dl_power(row);
     CH_TIMING_DL[row]->set_Text(format_whole(r.timing));
-    write_dl_seed(row, false);
+    write_dl_seed(row);
     set_list_position(CH_DATA_DL[row], r.data - 1);
 }
 
@@ -232,7 +252,7 @@ void Form1::Display_PICH_Row(int row)
 {
     if (row != 4) return;
     const dl_channel_setting& r = state.settings_rec.downlink.channel[row];
-    CH_NO_DL[row]->set_Text(format_whole(r.no));
+    write_dl_code_number(row);
     write_dl_power(row);
     CH_TIMING_DL[row]->set_Text(format_whole(r.timing));
 }
@@ -256,9 +276,9 @@ void Form1::Display_HS_SCCH_Row(int row)
 {
     if (!in_rows(row, 5, 8)) return;
     const dl_channel_setting& r = state.settings_rec.downlink.channel[row];
-    CH_NO_DL[row]->set_Text(format_whole(r.no));
+    write_dl_code_number(row);
     write_dl_power(row);
-    write_dl_seed(row, true);
+    write_dl_seed(row);
     set_list_position(CH_DATA_DL[row], r.data - 1);
 }
 
@@ -281,9 +301,9 @@ void Form1::Display_HS_PDSCH_Row(int row)
 {
     if (!in_rows(row, 9, 24)) return;
     const dl_channel_setting& r = state.settings_rec.downlink.channel[row];
-    CH_NO_DL[row]->set_Text(format_whole(r.no));
+    write_dl_code_number(row);
     write_dl_power(row);
-    write_dl_seed(row, true);
+    write_dl_seed(row);
     set_list_position(CH_MODU_HS_PDSCH[row], r.mod - 1);
     set_list_position(CH_DATA_DL[row], r.data - 1);
 }
@@ -308,11 +328,11 @@ void Form1::Display_DPCH_Row(int row)
 {
     if (!in_rows(row, 25, 152)) return;
     const dl_channel_setting& r = state.settings_rec.downlink.channel[row];
-    CH_NO_DL[row]->set_Text(format_whole(r.no));
+    write_dl_code_number(row);
     set_list_position(CH_RATE_DL[row], r.rate - 1);
     write_dl_power(row);
     CH_TIMING_DL[row]->set_Text(format_whole(r.timing));
-    write_dl_seed(row, true);
+    write_dl_seed(row);
     set_list_position(CH_DATA_DL[row], r.data - 1);
 }
 
@@ -362,17 +382,22 @@ void Form1::Hide_DPDCH_Row(int row)
     if (in_rows(row, 2, 7)) set_ul_line_visible(row, false);
 }
 
+// DPDCH1's code follows its rate also when the list's position does not change (the list raises its editor only
+// on a change), and its rate list is locked exactly while two or more DPDCH are on.
 void Form1::Display_DPDCH_Row(int row)
 {
     if (!in_rows(row, 2, 7)) return;
-    const ul_channel_setting& r = state.settings_rec.uplink.channel[row];
-    if (row == 2) set_list_position(CH_RATE_DPDCH[row], r.rate - 2);
-    write_ul_power(*this, row);
-    if (r.data != 6 && r.data != 7) {
-        CH_SEED_UL[row]->set_Text(format_hexadecimal(static_cast<std::uint64_t>(r.seed)));
-        if (const auto max = max_seed(state.max_seed_table, r.data)) CH_SEED_UL_UD[row]->set_Max(*max);
-        CH_SEED_UL_UD[row]->set_Value(r.seed);
+    const ul_section_rec& u = state.settings_rec.uplink;
+    const ul_channel_setting& r = u.channel[row];
+    if (row == 2) {
+        set_list_position(CH_RATE_DPDCH[row], r.rate - 2);
+        CH_RATE_DPDCH_Click(row);
+        CH_NO_UL[row]->set_Text(format_whole(r.no));
+        CH_RATE_DPDCH[row]->set_Enabled(!dpdch1_rate_locked(u.channel_type[2]));
     }
+    write_ul_power(*this, row);
+    CH_SEED_UL[row]->set_Text(format_hexadecimal(static_cast<std::uint64_t>(r.seed)));
+    show_seed_spin(CH_SEED_UL_UD[row], r.data, r.seed);
     set_list_position(CH_DATA_UL[row], r.data - 1);
 }
 

@@ -41,6 +41,15 @@ void select_option(ui::option_group& options, int chosen)
     options[1 - chosen]->set_Value(false);
 }
 
+// Selects the option of a link and shows that link: its pages, the link edited and its sample labels. The
+// option may be selected already (the design state selects the uplink), and then raises no Click.
+void choose_link(Form1& f, int link)
+{
+    const bool selected = f.Link_Selection_Option[link]->Value();
+    select_option(f.Link_Selection_Option, link);
+    if (selected) f.Link_Selection_Option_Click(link);
+}
+
 }  // namespace
 
 void Form1::Form_Load()
@@ -102,8 +111,7 @@ void Form1::restore_common_settings(int16_t dl_tab, int16_t ul_tab)
         state.ul_active_tab = 0;
         // The window shows the link being edited: the downlink after a good default downlink file, else the
         // uplink of the design state. The shown link is the one saved at exit.
-        select_option(Link_Selection_Option, state.current_link);
-        state.active_link = state.current_link;
+        choose_link(*this, state.current_link);
         return;
     }
 
@@ -143,7 +151,7 @@ void Form1::restore_common_settings(int16_t dl_tab, int16_t ul_tab)
     state.active_link = link;
     state.dl_active_tab = dl_tab;
     state.ul_active_tab = ul_tab;
-    select_option(Link_Selection_Option, link == settings::link_downlink ? 0 : 1);
+    choose_link(*this, link == settings::link_downlink ? 0 : 1);
     Downlink_Tab->set_Tab(state.dl_active_tab);
     Uplink_Tab->set_Tab(state.ul_active_tab);
 

@@ -98,6 +98,11 @@ code_and_branch hs_dpcch_code(const channel_type_setting& dpdch_group)
     return {32, 2};
 }
 
+bool dpdch1_rate_locked(const channel_type_setting& dpdch_group)
+{
+    return dpdch_group.state == settings::state_on && dpdch_group.multiples >= 2;
+}
+
 std::optional<int16_t> dpdch1_code_number(int position)
 {
     if (position < 0 || position > 6) return std::nullopt;

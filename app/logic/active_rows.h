@@ -42,6 +42,9 @@ struct code_and_branch {
 };
 code_and_branch hs_dpcch_code(const channel_type_setting& dpdch_group);
 
+// Whether DPDCH1's rate list is locked (at 960 ksps): the DPDCH group on with two or more DPDCH.
+bool dpdch1_rate_locked(const channel_type_setting& dpdch_group);
+
 // The DPDCH1 code number of the rate list position p (0 "15" .. 6 "960"): a quarter of the spreading factor,
 // 64 >> p. Positions outside the list give none.
 std::optional<int16_t> dpdch1_code_number(int position);

@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <optional>
 
+#include "settings_rec.h"
+
 namespace app {
 
 // Index k belongs to rate code k + 1: the spreading factor 512 / 2^k minus 1 (511 down to 3).
@@ -37,5 +39,13 @@ constexpr bool is_pn_pattern(int data_code)
 {
     return data_code >= 1 && data_code <= 5;
 }
+
+// Brings every row of a section within the bounds that its cells' editors keep, as a whole-table refresh shows
+// it: a code number outside 0 .. the row's largest (by its stored rate, or by the fixed rate of rows 4 to 24)
+// goes to the nearest bound, and so does a seed outside 1 .. its PN pattern's largest seed, on every row with a
+// seed cell (downlink rows 2, 3 and 5 to 152, uplink rows 2 to 7). Rows in use or not are treated alike. A rate
+// or data code without a table entry bounds nothing, and every other field is left as stored.
+void clamp_dl_rows(dl_section_rec& downlink, const code_number_table& codes, const seed_table& seeds);
+void clamp_ul_rows(ul_section_rec& uplink, const seed_table& seeds);
 
 }  // namespace app

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractItemView>
+#include <QImage>
+#include <QPalette>
 #include <QTabBar>
 #include <QTemporaryDir>
 #include <QTest>
@@ -14,6 +16,7 @@
 
 #include "forms/form1.h"
 #include "gui_test_support.h"
+#include "logic/caption_contrast.h"
 #include "ui/scripted_platform.h"
 
 namespace app {
@@ -196,6 +199,62 @@ TEST_F(channel_tables_test, start_up_state_matches_the_defaults)
     EXPECT_EQ(box("CH_MULTI_DL", 8)->Text(), "1");
     EXPECT_EQ(box("CH_MULTI_DL", 7)->MaxLength(), 3);
     EXPECT_EQ(box("CH_MULTI_UL", 2)->MaxLength(), 1);
+}
+
+// ---- Colours ----
+
+// An ON button is one flat pure green, drawn without the style's shading, and every button's caption keeps a
+// contrast of at least 4.5 : 1 against the button, enabled and disabled (the DPCCH's "ON" is disabled).
+TEST_F(channel_tables_test, on_buttons_are_flat_green_and_every_caption_reads)
+{
+    open_page(0, 1);
+    click(button("CH_STAT_DL", 7));
+    click(button("CH_STAT_DL", 0));  // P-CPICH off
+    const QColor green(0, 255, 0);
+    const auto rgb = [](const QColor& c) { return rgb_color{c.red(), c.green(), c.blue()}; };
+    const struct {
+        const char* name;
+        int group;
+        bool on;
+        bool enabled;
+    } status[] = {
+        {"CH_STAT_DL", 7, true, true},
+        {"CH_STAT_DL", 0, false, true},
+        {"CH_STAT_UL", 0, true, false},
+        {"CH_STAT_UL", 1, false, true},
+    };
+    for (const auto& c : status) {
+        SCOPED_TRACE(std::string(c.name) + "(" + std::to_string(c.group) + ")");
+        ui::command_button* b = button(c.name, c.group);
+        EXPECT_EQ(b->Caption(), c.on ? "ON" : "OFF");
+        EXPECT_EQ(b->isEnabled(), c.enabled);
+        EXPECT_EQ(b->isFlat(), c.on);
+        EXPECT_EQ(b->autoFillBackground(), c.on);
+        if (!c.on) continue;
+        for (const QPalette::ColorGroup g : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
+            EXPECT_EQ(b->palette().color(g, QPalette::Button), green);
+        }
+        // Drawn: the button's top and bottom rows are the same green, with no shading between them.
+        const QImage image = b->grab().toImage();
+        for (const int y : {2, image.height() / 2, image.height() - 3}) {
+            EXPECT_EQ(image.pixelColor(3, y), green) << "row " << y;
+        }
+    }
+
+    open_page(1, 1);
+    click(button("CH_STAT_UL", 2));
+    int buttons = 0;
+    for (ui::command_button* b : window.findChildren<ui::command_button*>()) {
+        SCOPED_TRACE(b->objectName().toStdString() + "(" + std::to_string(b->Index) + ") " + b->Caption());
+        ++buttons;
+        for (const QPalette::ColorGroup g : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
+            const QPalette& p = b->palette();
+            EXPECT_GE(contrast_ratio(rgb(p.color(g, QPalette::ButtonText)), rgb(p.color(g, QPalette::Button))),
+                      min_caption_contrast)
+                << "colour group " << g;
+        }
+    }
+    EXPECT_GT(buttons, 20);
 }
 
 // ---- Cell editors ----

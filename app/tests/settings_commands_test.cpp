@@ -3,15 +3,21 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <QAbstractItemView>
+#include <QLabel>
+#include <QScrollBar>
 #include <QTabBar>
 #include <filesystem>
+#include <functional>
 #include <string>
+#include <vector>
 
 #include "logic/test_model_preset.h"
 #include "program_run.h"
 #include "result_messages.h"
 #include "settings_defaults.h"
 #include "test_models.h"
+#include "ui/static_controls.h"
 
 namespace app {
 namespace {
@@ -386,6 +392,260 @@ TEST_F(SettingsCommands, TestModel4WithoutPcpichLeavesTwoRows)
     int active = 0;
     for (const auto& row : d.channel) active += row.stat == settings::state_on;
     EXPECT_EQ(active, 2);
+}
+
+// A hand-edited downlink file whose codes and seeds no editor would accept: DPCH row 25 at 960 ksps with code 100
+// and PN9 seed 600, PICH, HS-SCCH and HS-PDSCH codes beyond their fixed spreading factors, PCCPCH seed 0 and an
+// HS-SCCH seed 99999. P-CPICH, PCCPCH and DPCH row 25 are in use; four samples per chip over one frame.
+settings_rec hand_edited_downlink()
+{
+    settings_rec rec = default_settings();
+    dl_section_rec& d = rec.downlink;
+    d.channel_type[2].state = settings::state_on;
+    d.channel_type[7] = {settings::state_on, 1};
+    d.channel_type[4].state = settings::state_off;
+    const int16_t rows[] = {0, 2, 25};
+    for (int r = 0; r < settings::dl_row_count; ++r) {
+        d.channel[r].stat = settings::state_off;
+        d.channel_index[r] = -1;
+    }
+    for (int k = 0; k < 3; ++k) {
+        d.channel_index[k] = rows[k];
+        d.channel[rows[k]].stat = settings::state_on;
+    }
+    d.total_multiples = 3;
+    d.channel[25].rate = 8;
+    d.channel[25].no = 100;
+    d.channel[25].data = 1;
+    d.channel[25].seed = 600;
+    d.channel[2].data = 1;
+    d.channel[2].seed = 0;
+    d.channel[4].no = 600;
+    d.channel[5].no = 300;
+    d.channel[5].data = 1;
+    d.channel[5].seed = 99999;
+    d.channel[9].no = 300;
+    rec.general[0].over_sample = 4;
+    rec.general[0].signal_length = 1;
+    d.sample_rate = 4 * settings::chip_rate_hz;
+    d.data_num = 4 * settings::chips_per_frame;
+    return rec;
+}
+
+// Every named control of the downlink pages: visibility, enabled state, text or list position, a spin's range,
+// the value of a spin that is not bound to a box (a bound spin steps from its box's number), and the place of
+// what can be seen (a hidden line is placed when it is shown).
+std::vector<std::string> downlink_view(Form1& window)
+{
+    std::vector<std::string> view;
+    for (QWidget* c : window.Downlink_Tab->findChildren<QWidget*>()) {
+        const std::string name = c->objectName().toStdString();
+        // The preset list is a choice, not settings; qt_ names are the toolkit's own parts (a list's pop-up).
+        if (name.empty() || name.rfind("qt_", 0) == 0 || name == "TestModel") continue;
+        std::string line = name;
+        const auto element = [&line](int index) { line += "(" + std::to_string(index) + ")"; };
+        if (auto* b = dynamic_cast<ui::text_box*>(c)) {
+            element(b->Index);
+            line += " " + b->Text();
+        } else if (auto* l = dynamic_cast<ui::list_box*>(c)) {
+            element(l->Index);
+            line += " #" + l->Text();
+        } else if (auto* s = dynamic_cast<ui::spin_button*>(c)) {
+            element(s->Index);
+            line += " " + std::to_string(s->Min()) + ".." + std::to_string(s->Max());
+            if (s->buddy() == nullptr) line += " = " + std::to_string(s->Value());
+        } else if (auto* b = dynamic_cast<ui::command_button*>(c)) {
+            element(b->Index);
+            line += " " + b->Caption() + " " + std::to_string(b->BackColor());
+        } else if (auto* l = dynamic_cast<ui::label*>(c)) {
+            element(l->Index);
+            line += " " + l->Caption();
+        } else if (auto* bar = dynamic_cast<QScrollBar*>(c)) {
+            line += " " + std::to_string(bar->value());
+        }
+        line += c->isHidden() ? " hidden" : "";
+        line += c->isEnabled() ? "" : " disabled";
+        if (c->isVisibleTo(window.Downlink_Tab)) line += " @" + std::to_string(c->y());
+        view.push_back(line);
+    }
+    return view;
+}
+
+// Clicks into a box, types text over its content and presses Enter.
+void enter(ui::text_box* box, const char* text)
+{
+    ASSERT_TRUE(box->isVisible()) << box->objectName().toStdString() << "(" << box->Index << ")";
+    QTest::mouseClick(box, Qt::LeftButton);
+    QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(box, text);
+    QTest::keyClick(box, Qt::Key_Return);
+}
+
+// Loading the same hand-edited file gives the same record, cells and waveform whatever the window showed before:
+// every code and seed comes to its nearest bound in the record and in its cell.
+TEST_F(SettingsCommands, LoadingAFileGivesTheSameWindowAfterAnyPriorState)
+{
+    const settings_rec file_settings = hand_edited_downlink();
+    const std::string path = file("edited.dcf");
+    ASSERT_EQ(test::file_library().save_Config(path.c_str(), &file_settings, 0, 1), 0);
+
+    const auto scroll_to_the_end = [](program_run& run) {
+        program_run::click(test::find_control<ui::command_button>(*run.window, "CH_STAT_DL", 7));
+        enter(test::find_control<ui::text_box>(*run.window, "CH_MULTI_DL", 7), "128");
+        ASSERT_EQ(run.state.settings_rec.downlink.total_multiples, 129);
+        QTest::keyClick(run.window->VScroll1, Qt::Key_End);
+        ASSERT_EQ(run.window->VScroll1->Value(), run.window->VScroll1->Max());
+    };
+    const struct {
+        const char* name;
+        std::function<void(program_run&)> prepare;
+    } cases[] = {
+        {"the defaults", [](program_run&) {}},
+        {"a test model", [](program_run& run) { apply_test_model(run, 2); }},
+        {"a scrolled 128-row table", scroll_to_the_end},
+        {"rows edited to the file's values",
+         [](program_run& run) {
+             Form1& w = *run.window;
+             program_run::click(w.Default_Setting_Command);
+             program_run::click(test::find_control<ui::command_button>(w, "CH_STAT_DL", 7));
+             program_run::click(test::find_control<ui::command_button>(w, "CH_STAT_DL", 2));
+             ui::list_box* rate = w.CH_RATE_DL[25];
+             rate->showPopup();
+             QAbstractItemView* entries = rate->view();
+             ASSERT_TRUE(QTest::qWaitFor([entries] { return entries->isVisible(); }, 5000));
+             entries->setCurrentIndex(entries->model()->index(7, 0));
+             QTest::keyClick(entries, Qt::Key_Return);
+             ASSERT_EQ(rate->Text(), "960");
+             enter(w.CH_SEED_DL[25], "1FF");
+             enter(w.CH_SEED_DL[2], "1");
+             ASSERT_EQ(run.state.settings_rec.downlink.channel[25].seed, 511);
+         }},
+    };
+
+    std::string first_record;
+    std::vector<std::string> first_view;
+    std::string first_waveform;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        run_ = std::make_unique<program_run>(folder_);
+        ASSERT_TRUE(test::show_and_activate(*run_->window));
+        show_downlink_table(*run_);
+        c.prepare(*run_);
+        load(path);
+        ASSERT_TRUE(run_->messages_shown().empty());
+
+        const dl_section_rec& d = run_->state.settings_rec.downlink;
+        Form1& w = *run_->window;
+        EXPECT_EQ(d.channel[25].no, 3);
+        EXPECT_EQ(w.CH_NO_DL[25]->Text(), "3");
+        EXPECT_EQ(w.CH_NO_UD_DL[25]->Max(), 3);
+        EXPECT_EQ(d.channel[25].seed, 511);
+        EXPECT_EQ(w.CH_SEED_DL[25]->Text(), "1FF");
+        EXPECT_EQ(d.channel[2].seed, 1);
+        EXPECT_EQ(w.CH_SEED_DL[2]->Text(), "1");
+        EXPECT_EQ(d.channel[4].no, 255);
+        EXPECT_EQ(w.CH_NO_DL[4]->Text(), "255");
+        EXPECT_EQ(d.channel[5].no, 127);
+        EXPECT_EQ(d.channel[5].seed, 511);
+        EXPECT_EQ(d.channel[9].no, 15);
+        EXPECT_EQ(w.CH_NO_DL[9]->Text(), "15");
+        EXPECT_EQ(w.VScroll1->Value(), 0) << "three lines fit in the window";
+        EXPECT_EQ(w.Picture1[1]->Top(), 0);
+
+        run_->platform.answer_file_dialog(file("wave.txt"));
+        program_run::click(w.Make_Floating_Command);
+        EXPECT_TRUE(run_->messages_shown().empty());
+        const std::string waveform = test::read_file(file("wave.txt"));
+        EXPECT_FALSE(waveform.empty());
+        std::filesystem::remove(file("wave.txt"));
+
+        if (first_view.empty()) {
+            first_record = link_bytes(run_->state.settings_rec, 0);
+            first_view = downlink_view(w);
+            first_waveform = waveform;
+            continue;
+        }
+        EXPECT_EQ(link_bytes(run_->state.settings_rec, 0), first_record);
+        const std::vector<std::string> view = downlink_view(w);
+        EXPECT_EQ(view.size(), first_view.size());
+        for (std::size_t i = 0; i < std::min(view.size(), first_view.size()); ++i) {
+            EXPECT_EQ(view[i], first_view[i]) << "control " << i;
+        }
+        EXPECT_TRUE(waveform == first_waveform) << "the waveforms differ";
+    }
+}
+
+// "Set Test Model" and "Load Settings" on a table scrolled to its end leave the window among the lines in use.
+TEST_F(SettingsCommands, AScrolledTableShowsLinesInUseAfterARefresh)
+{
+    show_downlink_table(*run_);
+    Form1& w = *run_->window;
+    apply_test_model(*run_, 0);
+    for (int position : {2, 0}) {
+        SCOPED_TRACE(position);
+        program_run::click(test::find_control<ui::command_button>(w, "CH_STAT_DL", 7));
+        program_run::click(test::find_control<ui::command_button>(w, "CH_STAT_DL", 7));
+        QTest::keyClick(w.VScroll1, Qt::Key_End);
+        ASSERT_GT(w.VScroll1->Value(), 0);
+        apply_test_model(*run_, position);
+        const int lines = run_->state.settings_rec.downlink.total_multiples;
+        EXPECT_LE(2 * w.VScroll1->Value(), std::max(0, 360 * lines - w.VScroll1->Height()));
+        EXPECT_NEAR(w.Picture1[1]->Top(), -2 * w.VScroll1->Value(), 15);
+    }
+}
+
+// DPDCH1's rate list is locked exactly while the record holds two or more DPDCH on, after a refresh as after
+// a count change.
+TEST_F(SettingsCommands, TheDpdch1RateLockFollowsTheRecordAfterARefresh)
+{
+    Form1& w = *run_->window;
+    program_run::click_tab(w.Uplink_Tab, 1);
+    ui::list_box* rate = w.CH_RATE_DPDCH[2];
+    program_run::click(test::find_control<ui::command_button>(w, "CH_STAT_UL", 2));
+    program_run::click(w.UpDown1[119]->up_arrow());
+    ASSERT_EQ(run_->state.settings_rec.uplink.channel_type[2].multiples, 2);
+    ASSERT_FALSE(rate->isEnabled());
+
+    program_run::click(w.Default_Setting_Command);
+    EXPECT_EQ(run_->state.settings_rec.uplink.channel_type[2].multiples, 1);
+    EXPECT_TRUE(rate->isEnabled()) << "one DPDCH after the defaults";
+
+    // A file with three DPDCH on and DPDCH1 at 960 ksps: locked; with one DPDCH at 60 ksps: free again, and
+    // DPDCH1's code follows its rate in the record and the cell.
+    settings_rec three = default_settings();
+    ul_section_rec& u = three.uplink;
+    u.channel_type[2] = {settings::state_on, 3};
+    for (int k = 0; k < 4; ++k) {
+        u.channel_index[k] = static_cast<int16_t>(k == 0 ? 0 : k + 1);
+        u.channel[k == 0 ? 0 : k + 1].stat = settings::state_on;
+    }
+    u.total_multiples = 4;
+    u.channel[2].rate = 8;
+    u.channel[2].no = 1;
+    ASSERT_EQ(test::file_library().save_Config(file("three.ucf").c_str(), &three, 1, 1), 0);
+    load(file("three.ucf"));
+    EXPECT_FALSE(rate->isEnabled());
+    EXPECT_EQ(rate->Text(), "960");
+
+    settings_rec one = three;
+    one.uplink.channel_type[2] = {settings::state_on, 1};
+    one.uplink.channel_index[2] = -1;
+    one.uplink.channel_index[3] = -1;
+    one.uplink.channel[3].stat = settings::state_off;
+    one.uplink.channel[4].stat = settings::state_off;
+    one.uplink.total_multiples = 2;
+    one.uplink.channel[2].rate = 4;
+    one.uplink.channel[2].no = 100;  // hand-edited: not the code of 60 ksps
+    ASSERT_EQ(test::file_library().save_Config(file("one.ucf").c_str(), &one, 1, 1), 0);
+    load(file("one.ucf"));
+    EXPECT_TRUE(rate->isEnabled());
+    EXPECT_EQ(rate->Text(), "60");
+    EXPECT_EQ(run_->state.settings_rec.uplink.channel[2].no, 16);
+    EXPECT_EQ(w.CH_NO_UL[2]->Text(), "16");
+    // The same file again, with the list already at 60 ksps.
+    load(file("one.ucf"));
+    EXPECT_EQ(run_->state.settings_rec.uplink.channel[2].no, 16);
+    EXPECT_EQ(w.CH_NO_UL[2]->Text(), "16");
 }
 
 }  // namespace

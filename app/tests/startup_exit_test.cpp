@@ -292,6 +292,43 @@ TEST_F(StartupExit, WithoutACommonFileTheWindowShowsTheLinkBeingEdited)
     EXPECT_TRUE(run.platform.shown.empty());
 }
 
+// The sample labels, the pages and the link edited are those of the link shown, also when its option was the
+// one selected at design time (the uplink), whose selection raises no Click.
+TEST_F(StartupExit, TheSampleLabelsDescribeTheLinkShown)
+{
+    settings_rec rec = default_settings();
+    rec.general[settings::link_downlink].over_sample = 4;
+    rec.downlink.sample_rate = 4 * settings::chip_rate_hz;
+    rec.downlink.data_num = 4 * settings::chips_per_frame;
+    ASSERT_EQ(rec.general[settings::link_uplink].over_sample, 25);
+    const struct {
+        const char* name;
+        bool common_file;
+        int16_t link;
+        const char* rate;
+        const char* size;
+    } cases[] = {
+        {"ACTIVE_LINK:UPLINK", true, 1, "96.00MHz", "960,000Points"},
+        {"ACTIVE_LINK:DOWNLINK", true, 0, "15.36MHz", "153,600Points"},
+        {"no common file: the downlink read last", false, 0, "15.36MHz", "153,600Points"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        common_file common;
+        common.link = c.link;
+        write_defaults(rec, 0, 0, common);
+        if (!c.common_file) std::filesystem::remove(folder_.cmn());
+        program_run run(folder_);
+        EXPECT_EQ(run.state.current_link, c.link);
+        EXPECT_EQ(run.state.active_link, c.link);
+        EXPECT_EQ(run.window->Uplink_Tab->Visible(), c.link == 1);
+        EXPECT_EQ(run.window->Downlink_Tab->Visible(), c.link == 0);
+        EXPECT_EQ(run.window->Over_Sample_Text[c.link]->Text(), c.link == 1 ? "25" : "4");
+        EXPECT_EQ(run.window->Sample_Freq_Label->Caption(), c.rate);
+        EXPECT_EQ(run.window->DataSize_Label->Caption(), c.size);
+    }
+}
+
 // Replaces the text of box as typed, then leaves it with key.
 void type_into(ui::text_box* box, const char* text, Qt::Key key)
 {

@@ -191,19 +191,22 @@ TEST(committed_count, rounds_and_clamps_any_number)
     }
 }
 
-TEST(hs_dpcch_code, follows_the_dpdch_count)
+// The HS-DPCCH code and the DPDCH1 rate lock both follow the DPDCH group.
+TEST(hs_dpcch_code, and_the_rate_lock_follow_the_dpdch_count)
 {
     const struct {
         int16_t state, multiples, no, iq;
+        bool locked;
     } cases[] = {
-        {1, 1, 33, 2}, {1, 4, 33, 2}, {2, 1, 64, 2}, {2, 2, 1, 1},  {2, 3, 32, 2},
-        {2, 4, 1, 1},  {2, 5, 32, 2}, {2, 6, 1, 1},  {2, 0, 64, 2},
+        {1, 1, 33, 2, false}, {1, 4, 33, 2, false}, {2, 1, 64, 2, false}, {2, 2, 1, 1, true},   {2, 3, 32, 2, true},
+        {2, 4, 1, 1, true},   {2, 5, 32, 2, true},  {2, 6, 1, 1, true},   {2, 0, 64, 2, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.state << "/" << c.multiples);
         const code_and_branch code = hs_dpcch_code({c.state, c.multiples});
         EXPECT_EQ(code.no, c.no);
         EXPECT_EQ(code.iq, c.iq);
+        EXPECT_EQ(dpdch1_rate_locked({c.state, c.multiples}), c.locked);
     }
 }
 

@@ -29,4 +29,21 @@ TEST(TableScrollRange, HalfTheHiddenHeightWithTenthsRoundedHalfToEven)
     }
 }
 
+TEST(TableScrollRange, AScrolledTableKeepsShowingLinesInUse)
+{
+    const struct {
+        int value, lines, expected;
+    } cases[] = {
+        {20000, 4, 0},        // a few lines fit in the 4200-twip window: back to the top
+        {25000, 128, 20940},  // 128 lines: the last of them at the window's bottom
+        {3000, 128, 3000},    // still among the lines in use: kept
+        {25440, 153, 25440},  // the whole table in use
+        {500, 0, 0},         {-5, 10, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.value << " with " << c.lines << " lines");
+        EXPECT_EQ(app::scroll_value_within_lines(c.value, c.lines, 360, 4200), c.expected);
+    }
+}
+
 }  // namespace
