@@ -1,8 +1,7 @@
 // Command button: Caption, colours and Click. It takes the focus when clicked, so a text box that had it commits
 // (LostFocus) before the button's Click runs; pressed without the focus, it commits the focused box's entry first.
-// A colour of its own (not the system button face) fills the button
-// flat, without the style's shading; its caption, enabled or disabled, keeps a contrast of at least 4.5 : 1
-// against the button's colour.
+// A colour of its own (not the system button face) fills the button flat, without the style's shading; its
+// caption, enabled or disabled, keeps a contrast of at least 4.5 : 1 against the button's colour.
 #pragma once
 
 #include <QPushButton>
