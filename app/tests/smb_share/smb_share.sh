@@ -105,10 +105,10 @@ cleanup() {
 
 set_up() {
   for tool in smbd smbcontrol dbus-daemon gio fusermount3 python3 setsid; do
-    command -v "$tool" >/dev/null || fail "$tool not found; install the test's packages with scripts/install-deps.sh"
+    command -v "$tool" >/dev/null || fail "$tool not found; install the test's packages with scripts/install-deps.sh --tests"
   done
   [ -x /usr/libexec/gvfsd-fuse ] && [ -x /usr/libexec/gvfsd-smb ] ||
-    fail "gvfs's FUSE daemon or SMB backend is missing; install gvfs-fuse and gvfs-backends (scripts/install-deps.sh)"
+    fail "gvfs's FUSE daemon or SMB backend is missing; install gvfs-fuse and gvfs-backends (scripts/install-deps.sh --tests)"
 
   mkdir -p "$fixture"/{share,run,home,samba/{lock,state,cache,private,pid,ncalrpc}}
   chmod 700 "$fixture/run"
