@@ -34,17 +34,8 @@ using kind = scripted_platform::kind;
 
 constexpr const char* the_code = "730142";
 
+using test::names_in;
 using test::read_file;
-
-std::vector<std::string> names_in(const std::string& folder)
-{
-    std::vector<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
-        names.push_back(entry.path().filename().string());
-    }
-    std::sort(names.begin(), names.end());
-    return names;
-}
 
 class instrument_output_test : public ::testing::Test {
 protected:

@@ -24,6 +24,7 @@
 namespace app {
 namespace {
 
+using test::names_in;
 using test::read_file;
 using test::without_date;
 using ui::scripted_platform;
@@ -34,16 +35,6 @@ std::string from_environment(const char* name)
 {
     const char* value = std::getenv(name);
     return value == nullptr ? std::string() : std::string(value);
-}
-
-std::vector<std::string> names_in(const std::string& folder)
-{
-    std::vector<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
-        names.push_back(entry.path().filename().string());
-    }
-    std::sort(names.begin(), names.end());
-    return names;
 }
 
 // Whole files compare without printing them: a waveform file is a megabyte of binary.
