@@ -2,7 +2,6 @@
 #include "handlers/file_prompts.h"
 
 #include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -50,47 +49,6 @@ std::optional<std::string> reserve_unique_file(const std::string& prefix)
     return std::nullopt;
 }
 
-// Syncs the file's data to its storage; false when the file system reports a failure.
-bool sync_file(const std::string& path)
-{
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return false;
-    const bool synced = ::fsync(fd) == 0;
-    return ::close(fd) == 0 && synced;
-}
-
-// Copies from onto target through a new file in target's folder that replaces target only once it holds all of
-// from and is synced. On failure target is unchanged and the new file gone; error says why.
-bool copy_whole(ui::platform& platform, const std::string& from, const std::string& target, std::string& error)
-{
-    const std::string folder = folder_of(target);
-    const std::optional<std::string> staged = reserve_unique_file(folder + "." + file_title_of(target));
-    if (!staged) {
-        error = "cannot create a file in " + (folder.empty() ? std::string(".") : folder) + ": " + std::strerror(errno);
-        return false;
-    }
-    std::error_code ec;
-    bool whole = platform.copy_file(from, *staged, error);
-    if (whole) {
-        const auto expected = std::filesystem::file_size(from, ec);
-        const auto copied = ec ? 0 : std::filesystem::file_size(*staged, ec);
-        whole = !ec && copied == expected && sync_file(*staged);
-        if (!whole) error = "the copy in " + folder + " is incomplete";
-    }
-    if (whole) {
-        // A file that is replaced keeps its permissions (where the file system keeps any).
-        struct stat old_file {};
-        if (::stat(target.c_str(), &old_file) == 0 && S_ISREG(old_file.st_mode)) {
-            ::chmod(staged->c_str(), old_file.st_mode & 07777);
-        }
-        std::filesystem::rename(*staged, target, ec);
-        whole = !ec;
-        if (!whole) error = "cannot replace " + target + ": " + ec.message();
-    }
-    if (!whole) std::filesystem::remove(*staged, ec);
-    return whole;
-}
-
 }  // namespace
 
 std::string ask_save_path(ui::common_dialog& dialog, const file_prompt& prompt)
@@ -133,7 +91,7 @@ bool write_through_temporary(ui::platform& platform, const std::string& title, c
         return false;
     }
     if (events_after_write) platform.process_pending_events();
-    if (!copy_whole(platform, *temporary, target, error)) {
+    if (!platform.copy_file(*temporary, target, error)) {
         std::string ignored;
         platform.delete_file(*temporary, ignored);
         show_file_failure(platform, title, "the file cannot be copied.", target, error);

@@ -542,16 +542,16 @@ TEST_F(OutputCommands, InstrumentModeGoesThroughTheTemporaryFile)
     EXPECT_EQ(dialogs[0].dialog.InitDir, share) << "the dialog opens in the mounted share";
     EXPECT_EQ(state_.current_path, folder_ + "/") << "the local folder is kept in the instrument save mode";
 
-    // Each file: written to this run's temporary file in the program's folder, copied to a new file beside its
-    // target, which then replaces the target; the temporary file is deleted.
+    // Each file: written to this run's temporary file in the program's folder, copied onto its target (which the
+    // copy replaces only once whole) and deleted.
     const std::string prefix = app::temporary_file_path(QCoreApplication::applicationDirPath().toStdString()) + "." +
                                std::to_string(::getpid());
     ASSERT_EQ(platform_.copies.size(), 2u);
     for (int k = 0; k < 2; ++k) {
         SCOPED_TRACE(platform_.copies[k]);
-        const std::string staged_prefix = share + (k == 0 ? "/.remote.zqf." : "/.remote.ref.");
+        const std::string target = share + (k == 0 ? "/remote.zqf" : "/remote.ref");
         EXPECT_EQ(platform_.copies[k].rfind(prefix + "-", 0), 0u);
-        EXPECT_NE(platform_.copies[k].find(" -> " + staged_prefix), std::string::npos);
+        EXPECT_NE(platform_.copies[k].find(" -> " + target), std::string::npos);
         EXPECT_EQ(platform_.deletions.at(k), platform_.copies[k].substr(0, platform_.copies[k].find(" -> ")));
     }
     EXPECT_EQ(platform_.deletions.size(), 2u);

@@ -2,11 +2,19 @@
 #include "ui/system_operations.h"
 
 #include <dlfcn.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <cerrno>
+#include <cstdint>
+#include <cstring>
 #include <filesystem>
 #include <map>
 #include <mutex>
 #include <system_error>
+
+#include "output_file.h"
 
 namespace app::ui {
 
@@ -27,12 +35,37 @@ std::string process_current_folder()
 
 bool copy_file_replacing(const std::string& from, const std::string& to, std::string& error)
 {
-    std::error_code ec;
-    std::filesystem::copy_file(from, to, std::filesystem::copy_options::overwrite_existing, ec);
-    if (ec) {
-        error = "cannot copy " + from + " to " + to + ": " + ec.message();
+    const auto failed = [&](int error_number) {
+        error = "cannot copy " + from + " to " + to + ": " + std::strerror(error_number);
         return false;
+    };
+    struct source_file {
+        int fd;
+        ~source_file()
+        {
+            if (fd >= 0) ::close(fd);
+        }
+    } const file{::open(from.c_str(), O_RDONLY | O_CLOEXEC)};
+    const int in = file.fd;
+    if (in < 0) return failed(errno);
+    struct stat source {};
+    if (::fstat(in, &source) != 0) return failed(errno);
+    if (!S_ISREG(source.st_mode)) return failed(EINVAL);
+
+    // The file library's own replacement: the copy lands under a temporary name beside to, which replaces to
+    // only once the whole copy is written and synced.
+    files::output_file out(to.c_str());
+    if (!out.is_open()) return failed(out.error_number());
+    if (!out.make_room(static_cast<std::uint64_t>(source.st_size))) return failed(out.error_number());
+    for (;;) {
+        char* room = out.reserve(files::output_file::buffer_size);
+        const ssize_t n = ::read(in, room, files::output_file::buffer_size);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) return failed(errno);
+        if (n == 0) break;
+        out.advance(static_cast<size_t>(n));
     }
+    if (!out.commit()) return failed(out.error_number());
     return true;
 }
 

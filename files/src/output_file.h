@@ -39,7 +39,8 @@ public:
     void write(const std::string& text) { write(text.data(), text.size()); }
 
     // Room for at least size bytes (size <= buffer_size); the bytes written there count after advance().
-    char* reserve(size_t size) {
+    char* reserve(size_t size)
+    {
         if (buffer_size - used_ < size) flush_buffer();
         return buffer_.get() + used_;
     }
@@ -50,6 +51,10 @@ public:
     // than room) and the temporary file gone.
     bool commit();
 
+    // The system's error number of the step that failed (the file not opened, a write, the sync or the
+    // rename), 0 while none did.
+    int error_number() const { return error_; }
+
     static constexpr size_t buffer_size = size_t{1} << 20;
 
 private:
@@ -57,11 +62,13 @@ private:
     int open_in_place() const;
     void write_out(const char* data, size_t size);
     void flush_buffer();
+    void fail(int error);
     void discard();
 
     int fd_ = -1;
-    int dir_fd_ = -1;        // the target's folder; every name below is relative to it
+    int dir_fd_ = -1;  // the target's folder; every name below is relative to it
     bool failed_ = false;
+    int error_ = 0;
     bool in_place_ = false;  // a regular file written in place, synced like a temporary file
     std::string name_;       // the target's last name, no link
     std::string temp_;       // the temporary file's name, short whatever the target's
