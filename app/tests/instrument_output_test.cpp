@@ -11,6 +11,7 @@
 #include <QTest>
 #include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -24,6 +25,7 @@
 #include "gui_test_support.h"
 #include "settings_rec.h"
 #include "stand_in_program_folder.h"
+#include "test_share_mount.h"
 #include "ui/scripted_platform.h"
 
 namespace app {
@@ -246,6 +248,52 @@ TEST_F(instrument_output_test, a_full_share_keeps_the_file_it_had)
     EXPECT_EQ(names_in(share), (std::vector<std::string>{"sig.zqf"}));
     EXPECT_TRUE(platform.shown_of(kind::modeless_window).empty());
     expect_ended_cleanly();
+}
+
+// A share as gvfs mounts it (no modes, no unnamed temporary files), standing in through FUSE: the copy replaces
+// the file there as the file library's writers do. When the server goes away part way, the hidden partial copy
+// cannot be removed either, and the message says so.
+TEST_F(instrument_output_test, a_share_that_keeps_no_modes_takes_the_copy)
+{
+    const std::string backing = system + "/backing";
+    std::filesystem::create_directories(backing);
+    struct row {
+        const char* name;
+        std::uint64_t bytes_before_gone;
+        const char* old_file;
+    };
+    const row rows[] = {
+        {"new file", UINT64_MAX, nullptr},
+        {"over an existing file", UINT64_MAX, "the file it had"},
+        {"server gone part way", 300'000, "the file it had"},
+    };
+    apply_host_name("localhost");
+    mount_in_table("//localhost/waveform");
+    click(window.SaveMode_ul_Option[1]);
+    for (const row& r : rows) {
+        SCOPED_TRACE(r.name);
+        std::filesystem::remove_all(backing);
+        std::filesystem::create_directories(backing);
+        if (r.old_file != nullptr) std::ofstream(backing + "/sig.zqf") << r.old_file;
+        const share_test::test_share_mount mounted(backing, share, r.bytes_before_gone);
+        if (!mounted.mounted()) GTEST_SKIP() << mounted.why_not();
+        platform.shown.clear();
+        platform.answer_file_dialog(share + "/sig.zqf");
+        click(window.Make_AWG_Command);
+        const auto messages = platform.shown_of(kind::critical_message);
+        if (r.bytes_before_gone == UINT64_MAX) {
+            EXPECT_TRUE(messages.empty()) << messages[0].text;
+            EXPECT_NE(read_file(backing + "/sig.zqf").find("{WAVEDATA:1228800;"), std::string::npos);
+            EXPECT_EQ(names_in(backing), (std::vector<std::string>{"sig.zqf"}));
+        } else {
+            ASSERT_EQ(messages.size(), 1u);
+            EXPECT_THAT(messages[0].text, ::testing::HasSubstr("cannot be copied"));
+            EXPECT_THAT(messages[0].text, ::testing::HasSubstr("the partial copy " + share + "/.~"));
+            EXPECT_THAT(messages[0].text, ::testing::HasSubstr("could not be removed"));
+            EXPECT_EQ(read_file(backing + "/sig.zqf"), r.old_file);
+        }
+        expect_ended_cleanly();
+    }
 }
 
 }  // namespace

@@ -35,8 +35,9 @@ std::string process_current_folder()
 
 bool copy_file_replacing(const std::string& from, const std::string& to, std::string& error)
 {
-    const auto failed = [&](int error_number) {
+    const auto failed = [&](int error_number, const std::string& left_behind = {}) {
         error = "cannot copy " + from + " to " + to + ": " + std::strerror(error_number);
+        if (!left_behind.empty()) error += "; the partial copy " + left_behind + " could not be removed";
         return false;
     };
     struct source_file {
@@ -52,8 +53,8 @@ bool copy_file_replacing(const std::string& from, const std::string& to, std::st
     if (::fstat(in, &source) != 0) return failed(errno);
     if (!S_ISREG(source.st_mode)) return failed(EINVAL);
 
-    // The file library's own replacement: the copy lands under a temporary name beside to, which replaces to
-    // only once the whole copy is written and synced.
+    // The file library's own replacement: the copy lands in a temporary file beside to, which replaces to only
+    // once the whole copy is written and synced, and is removed (where the share still allows it) otherwise.
     files::output_file out(to.c_str());
     if (!out.is_open()) return failed(out.error_number());
     if (!out.make_room(static_cast<std::uint64_t>(source.st_size))) return failed(out.error_number());
@@ -61,11 +62,15 @@ bool copy_file_replacing(const std::string& from, const std::string& to, std::st
         char* room = out.reserve(files::output_file::buffer_size);
         const ssize_t n = ::read(in, room, files::output_file::buffer_size);
         if (n < 0 && errno == EINTR) continue;
-        if (n < 0) return failed(errno);
+        if (n < 0) {
+            const int read_error = errno;
+            out.abandon();
+            return failed(read_error, out.left_behind());
+        }
         if (n == 0) break;
         out.advance(static_cast<size_t>(n));
     }
-    if (!out.commit()) return failed(out.error_number());
+    if (!out.commit()) return failed(out.error_number(), out.left_behind());
     return true;
 }
 

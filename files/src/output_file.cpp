@@ -1,8 +1,10 @@
-// Safe replacement of an output file through a temporary file and renameat(2).
+// Safe replacement of an output file through a temporary file (unnamed where the file system allows) and
+// renameat(2).
 #include "output_file.h"
 
 #include <cerrno>
 #include <climits>
+#include <cstdio>
 #include <cstring>
 #include <ctime>
 #include <fcntl.h>
@@ -55,6 +57,46 @@ std::string temp_name(unsigned attempt)
     return name;
 }
 
+// The process's file-creation mask, read without changing it: umask(2) can only set it, and setting it back
+// would race with files other threads create meanwhile.
+mode_t current_umask()
+{
+    if (std::FILE* status = std::fopen("/proc/self/status", "re")) {
+        char line[256];
+        unsigned mask = 0;
+        bool found = false;
+        while (!found && std::fgets(line, sizeof line, status) != nullptr) {
+            found = std::sscanf(line, "Umask: %o", &mask) == 1;
+        }
+        std::fclose(status);
+        if (found) return static_cast<mode_t>(mask & 0777);
+    }
+    const mode_t mask = ::umask(022);
+    ::umask(mask);
+    return mask;
+}
+
+// Takes an exclusive lock on the whole open file, waiting for another holder up to in_place_lock_wait_ms. An
+// open-file-description lock: it belongs to this open of the file, not to the process, so two writers in one
+// process exclude each other too, and closing the file releases it.
+bool lock_whole_file(int fd)
+{
+    struct flock whole {};
+    whole.l_type = F_WRLCK;
+    whole.l_whence = SEEK_SET;
+    timespec pause{0, 1'000'000};
+    for (long waited_ns = 0;;) {
+        if (::fcntl(fd, F_OFD_SETLK, &whole) == 0) return true;
+        if ((errno != EAGAIN && errno != EACCES) || waited_ns >= output_file::in_place_lock_wait_ms * 1'000'000L) {
+            if (errno == EACCES) errno = EAGAIN;
+            return false;
+        }
+        ::nanosleep(&pause, nullptr);
+        waited_ns += pause.tv_nsec;
+        if (pause.tv_nsec < 64'000'000) pause.tv_nsec *= 2;
+    }
+}
+
 // Gives the file its mode. A file system that keeps no modes (a share mounted through gvfs) refuses every
 // change with ENOTSUP; that is no failure, as the file simply has the share's own mode.
 bool set_mode(int fd, mode_t mode)
@@ -62,7 +104,39 @@ bool set_mode(int fd, mode_t mode)
     return ::fchmod(fd, mode) == 0 || errno == ENOTSUP || errno == EOPNOTSUPP;
 }
 
+// Splits path at its last slash into the folder as written (slash kept, so that "/name" opens the root; "."
+// for a bare name) and the last name.
+void split_path(const std::string& path, std::string& folder, std::string& name)
+{
+    const size_t slash = path.rfind('/');
+    folder = slash == std::string::npos ? "." : path.substr(0, slash + 1);
+    name = slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
 }  // namespace
+
+int output_file::open_for_reading(const char* path)
+{
+    if (path == nullptr) {
+        errno = ENOENT;
+        return -1;
+    }
+    std::string folder, name;
+    split_path(path, folder, name);
+    const int dir = ::openat(AT_FDCWD, folder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+    if (dir < 0) return -1;
+    const int fd = ::openat(dir, name.empty() ? "." : name.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    const int error = errno;
+    ::close(dir);
+    struct stat st {};
+    if (fd >= 0 && (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || ::fcntl(fd, F_SETFL, 0) != 0)) {
+        ::close(fd);
+        errno = EINVAL;
+        return -1;
+    }
+    errno = error;
+    return fd;
+}
 
 // Splits path into its folder, opened as dir_fd_, and its last name, and follows symbolic links in the last
 // name to the name they end at. Each link is read relative to its own folder's descriptor, so no path longer
@@ -71,17 +145,15 @@ bool set_mode(int fd, mode_t mode)
 bool output_file::find_target(const char* path)
 {
     std::string rest = path;
+    std::string folder, name;
     for (int hops = 0;; ++hops) {
-        const size_t slash = rest.rfind('/');
-        const std::string name = slash == std::string::npos ? rest : rest.substr(slash + 1);
+        split_path(rest, folder, name);
         if (name.empty() || name == "." || name == "..") {
             errno = EISDIR;
             return false;
         }
-        if (slash != std::string::npos || dir_fd_ < 0) {
-            // The folder as written, slash kept so that "/name" opens the root; a bare name stays in the
-            // current folder or in the folder of the link that named it.
-            const std::string folder = slash == std::string::npos ? "." : rest.substr(0, slash + 1);
+        // A bare name stays in the current folder or in the folder of the link that named it.
+        if (rest.find('/') != std::string::npos || dir_fd_ < 0) {
             const int dir =
                 ::openat(dir_fd_ < 0 ? AT_FDCWD : dir_fd_, folder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
             if (dir < 0) return false;
@@ -102,18 +174,55 @@ bool output_file::find_target(const char* path)
     }
 }
 
-// Opens the target for writing without emptying it. O_NONBLOCK keeps a pipe put there meanwhile from
-// blocking the open; anything but a regular file is refused.
+// Opens the target for writing without emptying it and locks it against other writers. O_NONBLOCK keeps a pipe
+// put there meanwhile from blocking the open; anything but a regular file is refused.
 int output_file::open_in_place() const
 {
     const int fd = ::openat(dir_fd_, name_.c_str(), O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) return -1;
     struct stat st {};
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || ::fcntl(fd, F_SETFL, 0) != 0) {
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || ::fcntl(fd, F_SETFL, 0) != 0 || !lock_whole_file(fd)) {
+        const int error = S_ISREG(st.st_mode) ? errno : EINVAL;
         ::close(fd);
+        errno = error;
         return -1;
     }
     return fd;
+}
+
+// Opens a temporary file in the target's folder, readable by the owner alone until commit() gives it its mode:
+// an unnamed one where the file system offers them and /proc lets it be named later, else a hidden one.
+int output_file::open_temporary()
+{
+    if (::access("/proc/self/fd", X_OK) == 0) {
+        const int fd = ::openat(dir_fd_, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
+        if (fd >= 0) return fd;
+    }
+    for (unsigned attempt = 0; attempt < 100; ++attempt) {
+        temp_ = temp_name(attempt);
+        const int fd = ::openat(dir_fd_, temp_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+        if (fd >= 0 || errno != EEXIST) {
+            if (fd < 0) temp_.clear();
+            return fd;
+        }
+    }
+    temp_.clear();
+    return -1;
+}
+
+// Gives the unnamed temporary file a hidden name of its own in the target's folder.
+bool output_file::name_temporary()
+{
+    const std::string self = "/proc/self/fd/" + std::to_string(fd_);
+    for (unsigned attempt = 0; attempt < 100; ++attempt) {
+        const std::string name = temp_name(attempt);
+        if (::linkat(AT_FDCWD, self.c_str(), dir_fd_, name.c_str(), AT_SYMLINK_FOLLOW) == 0) {
+            temp_ = name;
+            return true;
+        }
+        if (errno != EEXIST) return false;
+    }
+    return false;
 }
 
 output_file::output_file(const char* path)
@@ -125,8 +234,6 @@ output_file::output_file(const char* path)
         return;
     }
 
-    mode_t keep_mode = 0;
-    bool replacing = false;
     struct stat st {};
     if (::fstatat(dir_fd_, name_.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0) {
         // A folder, a pipe or a device is no file to replace; opening a pipe for writing would wait for a reader.
@@ -139,31 +246,23 @@ output_file::output_file(const char* path)
             error_ = errno;
             return;
         }
-        keep_mode = st.st_mode & 07777;
-        replacing = true;
+        mode_ = st.st_mode & 07777;
+        replacing_ = true;
     } else if (errno != ENOENT) {
         error_ = errno;
         return;
     }
-    for (unsigned attempt = 0; attempt < 100 && fd_ < 0; ++attempt) {
-        temp_ = temp_name(attempt);
-        fd_ = ::openat(dir_fd_, temp_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd_ < 0 && errno != EEXIST) break;
-    }
+    fd_ = open_temporary();
     error_ = fd_ < 0 ? errno : 0;
     if (fd_ < 0) {
-        temp_.clear();
         // A folder that takes no new file may still hold a file the user can write: write that one in place,
         // once make_room() has made sure of the space.
-        if (!replacing) return;
+        if (!replacing_) return;
         fd_ = open_in_place();
         in_place_ = true;
+        error_ = fd_ < 0 ? errno : 0;
         if (fd_ < 0) return;
-        error_ = 0;
-    } else if (replacing && !set_mode(fd_, keep_mode)) {
-        fail(errno);
     }
-    if (fd_ < 0) return;
     buffer_.reset(new (std::nothrow) char[buffer_size]);
     if (!buffer_) {
         error_ = ENOMEM;
@@ -182,7 +281,15 @@ void output_file::discard()
 {
     if (fd_ >= 0) ::close(fd_);
     fd_ = -1;
-    if (!temp_.empty()) ::unlinkat(dir_fd_, temp_.c_str(), 0);
+    if (!temp_.empty() && ::unlinkat(dir_fd_, temp_.c_str(), 0) != 0 && errno != ENOENT) {
+        // Say where it stays: the folder as the system names it now, then the hidden name.
+        char folder[PATH_MAX];
+        const std::string self = "/proc/self/fd/" + std::to_string(dir_fd_);
+        const ssize_t n = ::readlink(self.c_str(), folder, sizeof folder);
+        left_behind_ = n > 0 && static_cast<size_t>(n) < sizeof folder
+                           ? std::string(folder, static_cast<size_t>(n)) + "/" + temp_
+                           : temp_;
+    }
     temp_.clear();
 }
 
@@ -256,6 +363,12 @@ bool output_file::commit()
     // In place, an old file longer than the new one loses its tail.
     if (in_place_ && !failed_ && ::ftruncate(fd_, static_cast<off_t>(written_)) != 0) fail(errno);
     if (!failed_ && ::fsync(fd_) != 0) fail(errno);
+    if (!in_place_ && !failed_) {
+        // Only now, complete and synced, may the file be read by others: the mode of the file it replaces, or
+        // what a new file gets from the umask. Then an unnamed file gets its name.
+        if (!set_mode(fd_, replacing_ ? mode_ : 0666 & ~current_umask())) fail(errno);
+        if (!failed_ && temp_.empty() && !name_temporary()) fail(errno);
+    }
     const int fd = fd_;
     fd_ = -1;
     if (::close(fd) != 0) fail(errno);

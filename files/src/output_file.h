@@ -1,28 +1,36 @@
 // Safe replacement of an output file: the data goes to a temporary file in the target's folder, which replaces
 // the target only once everything was written and flushed, so a failed write never leaves a short file in
-// place of the user's.
+// place of the user's. The file library's writers and the program's copy onto the instrument's share both use
+// it.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <sys/types.h>
 
 namespace files {
 
 class output_file {
 public:
-    // Creates the temporary file for path. A new file gets the permissions of the process's umask, a replaced
-    // file keeps its own. A symbolic link is followed to the file it names, which is made when missing; the
+    // Creates the temporary file for path: an unnamed file where the file system offers them (O_TMPFILE), so
+    // that a writer killed on the way leaves nothing behind, else a hidden file ".~" and 12 hexadecimal digits.
+    // Either is readable by its owner alone until commit(). A new file then gets the permissions of the
+    // process's umask, a replaced file keeps its own; a file system that keeps no modes keeps its own. A
+    // symbolic link is followed to the file it names, which is made when missing; the
     // link itself stays. Refused at once, without opening anything for writing: a loop of links, and a target
     // that is neither missing nor a regular file (a folder, a pipe, a device). A regular file in a folder where
-    // no temporary file can be made is written in place instead; see make_room(). Failure shows through
-    // is_open().
+    // no temporary file can be made is written in place instead, under an exclusive lock on the whole file
+    // that another in-place writer waits for (in_place_lock_wait_ms at most, then the file is refused); see
+    // make_room(). Failure shows through is_open().
     explicit output_file(const char* path);
     output_file(const output_file&) = delete;
     output_file& operator=(const output_file&) = delete;
     // Without a successful commit(), removes the temporary file and leaves the target as it was.
     ~output_file();
+    // Gives the file up as the destructor does, at once (see left_behind()).
+    void abandon() { discard(); }
 
     bool is_open() const { return fd_ >= 0; }
 
@@ -46,20 +54,36 @@ public:
     }
     void advance(size_t size) { used_ += size; }
 
-    // Flushes, syncs and closes the file, then puts it in place of the target. False when any step, or any
+    // Flushes and syncs the file, gives it its mode and a name, closes it and puts it in place of the target;
+    // between naming and renaming a kill would leave the hidden file. False when any step, or any
     // earlier write, failed; the target is then untouched (in place: unless a write failed for another reason
-    // than room) and the temporary file gone.
+    // than room) and the temporary file gone (see left_behind()).
     bool commit();
 
     // The system's error number of the step that failed (the file not opened, a write, the sync or the
     // rename), 0 while none did.
     int error_number() const { return error_; }
 
+    // Opens path for reading through a handle on its folder, as the writers reach their target, so that every
+    // path a writer takes can be read back: its folder part and its last name need to fit the system's limits,
+    // not the whole path. O_NONBLOCK keeps a pipe from blocking the open; anything but a regular file is
+    // refused. Returns the descriptor, or -1 with errno set.
+    static int open_for_reading(const char* path);
+
+    // After a failure: the temporary file that could not be removed (the folder it is in was gone or refused
+    // the removal), as a path; empty when nothing was left behind.
+    const std::string& left_behind() const { return left_behind_; }
+
+    // How long an in-place write waits for another writer of the same file to finish before it gives up.
+    static constexpr long in_place_lock_wait_ms = 10'000;
+
     static constexpr size_t buffer_size = size_t{1} << 20;
 
 private:
     bool find_target(const char* path);
     int open_in_place() const;
+    int open_temporary();
+    bool name_temporary();
     void write_out(const char* data, size_t size);
     void flush_buffer();
     void fail(int error);
@@ -71,7 +95,10 @@ private:
     int error_ = 0;
     bool in_place_ = false;  // a regular file written in place, synced like a temporary file
     std::string name_;       // the target's last name, no link
-    std::string temp_;       // the temporary file's name, short whatever the target's
+    std::string temp_;       // the temporary file's name, short whatever the target's; empty while it has none
+    std::string left_behind_;
+    bool replacing_ = false;  // the target exists
+    mode_t mode_ = 0;         // the mode of the file replaced
     std::unique_ptr<char[]> buffer_;
     size_t used_ = 0;
     uint64_t room_ = 0;     // in place: the bytes make_room() set aside

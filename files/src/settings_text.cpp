@@ -4,31 +4,27 @@
 #include <clocale>
 #include <cmath>
 #include <cstdlib>
-#include <fcntl.h>
 #include <locale.h>
-#include <sys/stat.h>
 #include <unistd.h>
+
+#include "output_file.h"
 
 namespace files {
 
-line_reader::line_reader(const char* path) {
-    if (path == nullptr) return;
-    // O_NONBLOCK keeps the open of a pipe from waiting for a writer; it is cleared once the input is known to
-    // be a regular file.
-    const int fd = ::open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) return;
-    struct stat st{};
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || ::fcntl(fd, F_SETFL, 0) != 0 ||
-        (file_ = ::fdopen(fd, "rb")) == nullptr) {
-        ::close(fd);
-    }
+line_reader::line_reader(const char* path)
+{
+    // Opened as the writers reach their files, so that whatever path a writer takes reads back.
+    const int fd = output_file::open_for_reading(path);
+    if (fd >= 0 && (file_ = ::fdopen(fd, "rb")) == nullptr) ::close(fd);
 }
 
-line_reader::~line_reader() {
+line_reader::~line_reader()
+{
     if (file_ != nullptr) std::fclose(file_);
 }
 
-bool line_reader::next(std::string& piece) {
+bool line_reader::next(std::string& piece)
+{
     piece.clear();
     bool read_any = false;
     while (piece.size() < line_piece_chars) {
@@ -51,20 +47,23 @@ bool line_reader::next(std::string& piece) {
     return read_any;
 }
 
-bool text_after_colon(const std::string& piece, std::string& text) {
+bool text_after_colon(const std::string& piece, std::string& text)
+{
     const size_t colon = piece.find(':');
     if (colon == std::string::npos) return false;
     text.assign(piece, colon + 1);
     return true;
 }
 
-bool line_value(const std::string& piece, std::string& value) {
+bool line_value(const std::string& piece, std::string& value)
+{
     if (!text_after_colon(piece, value)) return false;
     if (!value.empty()) value.pop_back();
     return true;
 }
 
-bool parse_double(const std::string& text, double& value) {
+bool parse_double(const std::string& text, double& value)
+{
     // The longest leading decimal number: blanks, a sign, digits with at most one point (one digit at least),
     // then an exponent only when it has digits. strtod alone would also take hexadecimal, infinity and NaN.
     const auto is_digit = [&](size_t k) { return k < text.size() && text[k] >= '0' && text[k] <= '9'; };
@@ -100,7 +99,8 @@ bool parse_double(const std::string& text, double& value) {
     return true;
 }
 
-int32_t parse_int32(const std::string& text) {
+int32_t parse_int32(const std::string& text)
+{
     size_t i = 0;
     while (i < text.size() && (text[i] == ' ' || (text[i] >= '\t' && text[i] <= '\r'))) ++i;
     bool negative = false;
@@ -115,7 +115,8 @@ int32_t parse_int32(const std::string& text) {
     return static_cast<int32_t>(v);
 }
 
-int16_t parse_int16(const std::string& text) {
+int16_t parse_int16(const std::string& text)
+{
     return static_cast<int16_t>(static_cast<uint16_t>(static_cast<uint32_t>(parse_int32(text))));
 }
 

@@ -5,9 +5,13 @@
 #include <climits>
 #include <csignal>
 #include <cstring>
+#include <algorithm>
 #include <functional>
 #include <set>
 #include <string>
+#include <fcntl.h>
+#include <sched.h>
+#include <sys/inotify.h>
 #include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -19,6 +23,7 @@
 #include "quimbel.h"
 #include "settings_rec.h"
 #include "test_folder.h"
+#include "test_share_mount.h"
 
 namespace {
 
@@ -32,28 +37,33 @@ struct writer {
     std::function<int32_t(const char*)> write;
 };
 
-std::vector<writer> all_writers() {
+std::vector<writer> all_writers()
+{
     static std::vector<iq_pair> samples(2000, {0.25, -0.5});
     static settings_rec settings{};
     static const std::string long_folder(240, 'f');
     return {
-        {"waveform", [](const char* p) {
+        {"waveform",
+         [](const char* p) {
              return save_AWG_data_file(p, samples.data(), 0, 0, 0, 96e6, 2000, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0);
          }},
         {"text", [](const char* p) { return save_ASCII_data_file(p, samples.data(), 2000); }},
-        {"text on several threads", [](const char* p) {
+        {"text on several threads",
+         [](const char* p) {
              static std::vector<iq_pair> many(70'000, {-0.125, 1e-9});
              return save_ASCII_data_file(p, many.data(), 70'000);
          }},
         {"link settings", [](const char* p) { return save_Config(p, &settings, 0, 1); }},
-        {"common settings", [](const char* p) {
+        {"common settings",
+         [](const char* p) {
              // The common file is small: the limit below is set under its size for this writer.
              return save_Common_Config(p, "host", "10.0.0.1", 1, 1, 0, long_folder.c_str());
          }},
     };
 }
 
-TEST(OutputFile, WriteErrorReturnsSixAndKeepsTheOldFile) {
+TEST(OutputFile, WriteErrorReturnsSixAndKeepsTheOldFile)
+{
     for (const writer& w : all_writers()) {
         SCOPED_TRACE(w.name);
         test_folder dir;
@@ -72,7 +82,8 @@ TEST(OutputFile, WriteErrorReturnsSixAndKeepsTheOldFile) {
     }
 }
 
-TEST(OutputFile, FullDeviceReturnsSix) {
+TEST(OutputFile, FullDeviceReturnsSix)
+{
     if (access("/dev/full", W_OK) != 0) GTEST_SKIP() << "no /dev/full";
     for (const writer& w : all_writers()) {
         SCOPED_TRACE(w.name);
@@ -80,7 +91,8 @@ TEST(OutputFile, FullDeviceReturnsSix) {
     }
 }
 
-TEST(OutputFile, UncreatableTargetsReturnSix) {
+TEST(OutputFile, UncreatableTargetsReturnSix)
+{
     test_folder dir;
     mkdir(dir.file("sub").c_str(), 0700);
     write_file(dir.file("plain"), "x");
@@ -100,7 +112,8 @@ TEST(OutputFile, UncreatableTargetsReturnSix) {
     EXPECT_EQ(save_Config(nullptr, nullptr, 0, 0), 6);
 }
 
-TEST(OutputFile, UnwritableFolderAndReadOnlyFile) {
+TEST(OutputFile, UnwritableFolderAndReadOnlyFile)
+{
     test_folder dir;
     chmod(dir.path().c_str(), 0777);
     mkdir(dir.file("ro").c_str(), 0555);
@@ -125,7 +138,8 @@ TEST(OutputFile, UnwritableFolderAndReadOnlyFile) {
     EXPECT_EXIT(as_nobody(), testing::ExitedWithCode(0), "");
 }
 
-TEST(OutputFile, WritableFileInAnUnwritableFolderIsOverwritten) {
+TEST(OutputFile, WritableFileInAnUnwritableFolderIsOverwritten)
+{
     // No temporary file can be made beside it, but the file itself can be emptied and written, so the writers
     // write it in place.
     test_folder dir;
@@ -161,14 +175,15 @@ TEST(OutputFile, WritableFileInAnUnwritableFolderIsOverwritten) {
     unlink(target.c_str());
 }
 
-TEST(OutputFile, NewFilesFollowTheUmaskAndReplacedFilesKeepTheirMode) {
+TEST(OutputFile, NewFilesFollowTheUmaskAndReplacedFilesKeepTheirMode)
+{
     test_folder dir;
     const mode_t saved = umask(022);
     for (mode_t mask : {mode_t{022}, mode_t{027}, mode_t{077}}) {
         umask(mask);
         const std::string name = dir.file("new" + std::to_string(mask));
         ASSERT_EQ(all_writers()[1].write(name.c_str()), 0);  // the text writer
-        struct stat st{};
+        struct stat st {};
         ASSERT_EQ(stat(name.c_str(), &st), 0);
         EXPECT_EQ(st.st_mode & 0777, 0666 & ~mask) << "umask " << mask;
     }
@@ -176,20 +191,21 @@ TEST(OutputFile, NewFilesFollowTheUmaskAndReplacedFilesKeepTheirMode) {
     write_file(dir.file("old"), "previous");
     chmod(dir.file("old").c_str(), 0640);
     ASSERT_EQ(all_writers()[0].write(dir.file("old").c_str()), 0);
-    struct stat st{};
+    struct stat st {};
     ASSERT_EQ(stat(dir.file("old").c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0640u);
     EXPECT_NE(read_file(dir.file("old")), "previous");
     umask(saved);
 }
 
-TEST(OutputFile, WritesThroughASymbolicLink) {
+TEST(OutputFile, WritesThroughASymbolicLink)
+{
     test_folder dir;
     write_file(dir.file("real"), "old");
     ASSERT_EQ(symlink(dir.file("real").c_str(), dir.file("link").c_str()), 0);
     const iq_pair s{0.5, -0.25};
     ASSERT_EQ(save_ASCII_data_file(dir.file("link").c_str(), &s, 1), 0);
-    struct stat st{};
+    struct stat st {};
     ASSERT_EQ(lstat(dir.file("link").c_str(), &st), 0);
     EXPECT_TRUE(S_ISLNK(st.st_mode));
     EXPECT_EQ(read_file(dir.file("real")), "5.00000000000000E-001, -2.50000000000000E-001\r\n");
@@ -197,20 +213,23 @@ TEST(OutputFile, WritesThroughASymbolicLink) {
 }
 
 // The entries of a folder, in any order.
-std::set<std::string> entries(const std::string& folder) {
+std::set<std::string> entries(const std::string& folder)
+{
     const std::vector<std::string> names = files_test::folder_names(folder);
     return {names.begin(), names.end()};
 }
 
 // A writer's output with the waveform file's DATE record taken out, so that two writes can be compared.
-std::string without_date(std::string text) {
+std::string without_date(std::string text)
+{
     const size_t date = text.find("{DATE:");
     if (date != std::string::npos) text.erase(date, text.find('\n', date) - date);
     return text;
 }
 
 // Runs check in a child process, as an ordinary user when the tests run as root, whom permissions do not bind.
-bool as_ordinary_user(const std::function<bool()>& check) {
+bool as_ordinary_user(const std::function<bool()>& check)
+{
     const pid_t child = fork();
     if (child == 0) {
         if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(99);
@@ -221,7 +240,8 @@ bool as_ordinary_user(const std::function<bool()>& check) {
     return WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
-TEST(OutputFile, AnyLegalPathWorksThroughTheTemporaryFile) {
+TEST(OutputFile, AnyLegalPathWorksThroughTheTemporaryFile)
+{
     // Paths of PATH_MAX - 1 bytes, the longest the system takes, ending in the shortest and the longest name.
     for (size_t name_length : {size_t{1}, size_t{NAME_MAX}}) {
         SCOPED_TRACE(testing::Message() << "last name of " << name_length << " characters");
@@ -253,7 +273,8 @@ TEST(OutputFile, AnyLegalPathWorksThroughTheTemporaryFile) {
     }
 }
 
-TEST(OutputFile, WritesThroughLinksToTheFileTheyNameAndRefusesLoops) {
+TEST(OutputFile, WritesThroughLinksToTheFileTheyNameAndRefusesLoops)
+{
     // Link texts starting with '@' are made absolute in the test's folder.
     struct row {
         const char* name;
@@ -293,7 +314,7 @@ TEST(OutputFile, WritesThroughLinksToTheFileTheyNameAndRefusesLoops) {
                 EXPECT_EQ(now, link_text(text));
             }
             if (r.written != nullptr) {
-                struct stat st{};
+                struct stat st {};
                 ASSERT_EQ(lstat(dir.file(r.written).c_str(), &st), 0);
                 EXPECT_TRUE(S_ISREG(st.st_mode));
                 EXPECT_GT(st.st_size, 40);
@@ -308,7 +329,8 @@ TEST(OutputFile, WritesThroughLinksToTheFileTheyNameAndRefusesLoops) {
     }
 }
 
-TEST(OutputFile, PipesAndDevicesAreRefusedWithoutWaiting) {
+TEST(OutputFile, PipesAndDevicesAreRefusedWithoutWaiting)
+{
     test_folder dir;
     ASSERT_EQ(mkfifo(dir.file("pipe").c_str(), 0666), 0);
     ASSERT_EQ(symlink("pipe", dir.file("link to pipe").c_str()), 0);
@@ -324,13 +346,14 @@ TEST(OutputFile, PipesAndDevicesAreRefusedWithoutWaiting) {
                 testing::ExitedWithCode(6), "");
         }
     }
-    struct stat st{};
+    struct stat st {};
     ASSERT_EQ(lstat(dir.file("pipe").c_str(), &st), 0);
     EXPECT_TRUE(S_ISFIFO(st.st_mode));
     EXPECT_EQ(dir.names().size(), 2u);
 }
 
-TEST(OutputFile, InPlaceOverwriteSetsItsSpaceAsideFirst) {
+TEST(OutputFile, InPlaceOverwriteSetsItsSpaceAsideFirst)
+{
     // A writable file in a folder that takes no new file is written in place. A file-size limit between the
     // old file's size and the new one's stands for a disk that fills up on the way.
     test_folder dir;
@@ -341,7 +364,12 @@ TEST(OutputFile, InPlaceOverwriteSetsItsSpaceAsideFirst) {
     write_file(target, "");
     chmod(target.c_str(), 0666);
     chmod(dir.file("ro").c_str(), 0555);
-    struct row { const char* name; std::string old_file; rlim_t limit; int32_t result; };
+    struct row {
+        const char* name;
+        std::string old_file;
+        rlim_t limit;
+        int32_t result;
+    };
     const row rows[] = {
         {"old file longer than the new one", std::string(4'000'000, 'o'), RLIM_INFINITY, 0},
         {"no room for the new file", "the user's old file", 200, 6},
@@ -369,12 +397,14 @@ TEST(OutputFile, InPlaceOverwriteSetsItsSpaceAsideFirst) {
 // A tmpfs of a few MB mounted on a folder of the test, unmounted on the way out.
 class small_disk {
 public:
-    small_disk(const std::string& folder, const std::string& options) : folder_(folder) {
+    small_disk(const std::string& folder, const std::string& options) : folder_(folder)
+    {
         mkdir(folder.c_str(), 0700);
         mounted_ = mount("tmpfs", folder.c_str(), "tmpfs", 0, options.c_str()) == 0;
         error_ = errno;
     }
-    ~small_disk() {
+    ~small_disk()
+    {
         if (mounted_) umount2(folder_.c_str(), MNT_DETACH);
     }
     small_disk(const small_disk&) = delete;
@@ -388,10 +418,14 @@ private:
     int error_ = 0;
 };
 
-TEST(OutputFile, FullDiskKeepsTheOldFile) {
+TEST(OutputFile, FullDiskKeepsTheOldFile)
+{
     // On a full tmpfs with inodes to spare the new file goes to a temporary file; with every inode taken (the
     // root, the target and the filler) no temporary file can be made, and the target is written in place.
-    struct row { const char* name; const char* options; };
+    struct row {
+        const char* name;
+        const char* options;
+    };
     const row rows[] = {
         {"through a temporary file", "size=8m,nr_inodes=100"},
         {"in place", "size=8m,nr_inodes=3"},
@@ -424,7 +458,8 @@ TEST(OutputFile, FullDiskKeepsTheOldFile) {
     }
 }
 
-TEST(OutputFile, WritersOfOneTargetNeverShareATemporaryFile) {
+TEST(OutputFile, WritersOfOneTargetNeverShareATemporaryFile)
+{
     // Four processes replace the same file at once, each with a text of its own: every write succeeds, the file
     // ends as one whole text, and no temporary file is left.
     test_folder dir;
@@ -455,6 +490,311 @@ TEST(OutputFile, WritersOfOneTargetNeverShareATemporaryFile) {
     }
     EXPECT_TRUE(whole) << text;
     EXPECT_EQ(dir.names(), std::vector<std::string>{"default.cmn"});
+}
+
+}  // namespace
+
+namespace {
+
+// Runs write in a child process as an ordinary user when the tests run as root (in-place writing needs a folder
+// that the writer may not change, which does not bind root), and returns its result.
+int32_t write_as_ordinary_user(const std::function<int32_t()>& write)
+{
+    const pid_t child = fork();
+    if (child == 0) {
+        if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(99);
+        _exit(write());
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// A writable file in a folder that takes no new file, so that every writer writes it in place.
+struct in_place_target {
+    test_folder dir;
+    std::string target = dir.file("ro/out");
+    in_place_target()
+    {
+        chmod(dir.path().c_str(), 0777);
+        mkdir(dir.file("ro").c_str(), 0755);
+        write_file(target, "the user's old file");
+        chmod(target.c_str(), 0666);
+        chmod(dir.file("ro").c_str(), 0555);
+    }
+    ~in_place_target() { chmod(dir.file("ro").c_str(), 0755); }
+};
+
+TEST(OutputFile, InPlaceWritersOfOneFileTakeTurns)
+{
+    // In each round four processes start writing the same file in place at once, each a text of its own; every
+    // one reports success and the file ends as one of the texts, whole.
+    in_place_target place;
+    std::vector<std::vector<iq_pair>> samples;
+    std::vector<std::string> texts;
+    for (int p = 0; p < 4; ++p) {
+        samples.emplace_back(100'000 + 1'000 * p, iq_pair{0.125 * (p + 1), -0.5});
+        const std::string expected = place.dir.file("expected" + std::to_string(p));
+        ASSERT_EQ(save_ASCII_data_file(expected.c_str(), samples[p].data(), static_cast<int32_t>(samples[p].size())),
+                  0);
+        texts.push_back(read_file(expected));
+    }
+    for (int round = 0; round < 6; ++round) {
+        SCOPED_TRACE(testing::Message() << "round " << round);
+        int start[2];
+        ASSERT_EQ(pipe(start), 0);
+        std::vector<pid_t> children;
+        for (int p = 0; p < 4; ++p) {
+            const pid_t child = fork();
+            if (child == 0) {
+                close(start[1]);
+                if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(99);
+                char c;
+                if (read(start[0], &c, 1) != 0) _exit(98);  // all start together when the pipe closes
+                const auto& mine = samples[p];
+                _exit(save_ASCII_data_file(place.target.c_str(), mine.data(), static_cast<int32_t>(mine.size())));
+            }
+            children.push_back(child);
+        }
+        close(start[0]);
+        close(start[1]);
+        for (const pid_t child : children) {
+            int status = 0;
+            waitpid(child, &status, 0);
+            EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
+        }
+        const std::string now = read_file(place.target);
+        EXPECT_NE(std::find(texts.begin(), texts.end(), now), texts.end()) << "a mix of " << now.size() << " bytes";
+    }
+    EXPECT_EQ(entries(place.dir.file("ro")), std::set<std::string>{"out"});
+}
+
+TEST(OutputFile, InPlaceWriterGivesUpOnAFileLockedTooLong)
+{
+    // Another program holds the file for longer than a writer waits: the writer refuses and the file stays.
+    in_place_target place;
+    const int holder = open(place.target.c_str(), O_RDWR);
+    ASSERT_GE(holder, 0);
+    struct flock whole {};
+    whole.l_type = F_WRLCK;
+    whole.l_whence = SEEK_SET;
+    ASSERT_EQ(fcntl(holder, F_OFD_SETLK, &whole), 0);
+    const iq_pair s{0.5, -0.25};
+    EXPECT_EQ(write_as_ordinary_user([&] { return save_ASCII_data_file(place.target.c_str(), &s, 1); }), 6);
+    EXPECT_EQ(read_file(place.target), "the user's old file");
+    close(holder);
+    EXPECT_EQ(write_as_ordinary_user([&] { return save_ASCII_data_file(place.target.c_str(), &s, 1); }), 0);
+    EXPECT_EQ(read_file(place.target), "5.00000000000000E-001, -2.50000000000000E-001\r\n");
+}
+
+// Runs fn in a child process, as root in a mount namespace of its own with /proc hidden when hide_proc is set:
+// a system where an unnamed temporary file cannot be given a name, so the writers use a hidden named one.
+// Returns fn's exit code, or -1 when /proc cannot be hidden here (not root).
+int run_in_child(bool hide_proc, const std::function<int()>& fn)
+{
+    const pid_t child = fork();
+    if (child == 0) {
+        if (hide_proc &&
+            (unshare(CLONE_NEWNS) != 0 || mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+             mount("none", "/proc", "tmpfs", 0, "size=16k") != 0)) {
+            _exit(98);
+        }
+        _exit(fn());
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    if (!WIFEXITED(status)) return -2;
+    return WEXITSTATUS(status) == 98 ? -1 : WEXITSTATUS(status);
+}
+
+TEST(OutputFile, OthersCannotReadTheNewContentBeforeTheFileIsComplete)
+{
+    // Another local user watches the folder and opens every new entry at once while a private file (0600) is
+    // saved over and over: it never gets to read a byte, and the saved file keeps its mode.
+    for (const bool hide_proc : {false, true}) {
+        SCOPED_TRACE(hide_proc ? "named temporary file" : "unnamed temporary file");
+        if (geteuid() != 0) GTEST_SKIP() << "needs root to watch as another user";
+        test_folder dir;
+        chmod(dir.path().c_str(), 0755);
+        const std::string target = dir.file("private.txt");
+        write_file(target, "old");
+        chmod(target.c_str(), 0600);
+        int ready[2];
+        ASSERT_EQ(pipe(ready), 0);
+        const pid_t watcher = fork();
+        if (watcher == 0) {
+            if (setgid(65534) != 0 || setuid(65534) != 0) _exit(99);
+            const int notify = inotify_init1(IN_NONBLOCK);
+            if (notify < 0 || inotify_add_watch(notify, dir.path().c_str(), IN_CREATE | IN_MOVED_TO) < 0) _exit(97);
+            if (write(ready[1], "r", 1) != 1) _exit(96);
+            int opened = 0;
+            for (;;) {
+                char events[4096] __attribute__((aligned(__alignof__(inotify_event))));
+                const ssize_t n = read(notify, events, sizeof events);
+                for (ssize_t at = 0; at < n;) {
+                    const auto* e = reinterpret_cast<const inotify_event*>(events + at);
+                    const int fd = std::string(e->name) == "stop" ? -1 : open(dir.file(e->name).c_str(), O_RDONLY);
+                    if (fd >= 0) {
+                        ++opened;
+                        close(fd);
+                    }
+                    at += static_cast<ssize_t>(sizeof(inotify_event) + e->len);
+                }
+                struct stat st {};
+                if (n < 0 && lstat(dir.file("stop").c_str(), &st) == 0) _exit(opened > 0 ? 1 : 0);
+            }
+        }
+        char c = 0;
+        ASSERT_EQ(read(ready[0], &c, 1), 1);
+        const std::vector<iq_pair> samples(50'000, {0.5, -0.25});
+        const int saved = run_in_child(hide_proc, [&] {
+            for (int n = 0; n < 20; ++n) {
+                if (save_ASCII_data_file(target.c_str(), samples.data(), 50'000) != 0) return 1;
+            }
+            return 0;
+        });
+        write_file(dir.file("stop"), "");
+        int status = 0;
+        waitpid(watcher, &status, 0);
+        close(ready[0]);
+        close(ready[1]);
+        if (saved == -1) GTEST_SKIP() << "cannot hide /proc in a mount namespace here";
+        EXPECT_EQ(saved, 0);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the watcher opened a file; status " << status;
+        struct stat st {};
+        ASSERT_EQ(stat(target.c_str(), &st), 0);
+        EXPECT_EQ(st.st_mode & 0777, 0600u);
+        EXPECT_EQ(read_file(target).size(), 50'000u * 47);
+    }
+}
+
+TEST(OutputFile, NewFilesFollowTheUmaskWithoutProc)
+{
+    // Without /proc the umask is found another way; a new file still gets what it leaves of 0666.
+    test_folder dir;
+    const int r = run_in_child(true, [&] {
+        umask(027);
+        const iq_pair s{0.5, -0.25};
+        if (save_ASCII_data_file(dir.file("new").c_str(), &s, 1) != 0) return 1;
+        struct stat st {};
+        return stat(dir.file("new").c_str(), &st) == 0 && (st.st_mode & 0777) == 0640 ? 0 : 2;
+    });
+    if (r == -1) GTEST_SKIP() << "cannot hide /proc in a mount namespace here";
+    EXPECT_EQ(r, 0);
+}
+
+TEST(OutputFile, AWriterKilledPartWayLeavesNoTemporaryFile)
+{
+    // The child is killed as soon as it holds a file in the folder open, while it writes a large waveform.
+    test_folder dir;
+    const std::string target = dir.file("big.zqf");
+    write_file(target, "the user's old file");
+    static std::vector<iq_pair> samples(7'680'000, {0.25, -0.5});
+    for (int round = 0; round < 3; ++round) {
+        const pid_t child = fork();
+        if (child == 0) {
+            save_AWG_data_file(target.c_str(), samples.data(), 0, 0, 0, 96e6, 7'680'000, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0,
+                               0);
+            _exit(0);
+        }
+        const std::string fds = "/proc/" + std::to_string(child) + "/fd";
+        bool writing = false;
+        for (int tries = 0; tries < 20'000 && !writing; ++tries) {
+            for (const std::string& fd : files_test::folder_names(fds)) {
+                char link[PATH_MAX] = {};
+                if (readlink((fds + "/" + fd).c_str(), link, sizeof link - 1) > 0 &&
+                    std::string(link).rfind(dir.path() + "/", 0) == 0) {
+                    writing = true;
+                }
+            }
+        }
+        kill(child, SIGKILL);
+        int status = 0;
+        waitpid(child, &status, 0);
+        EXPECT_TRUE(writing) << "the writer was not seen writing";
+        EXPECT_EQ(dir.names(), std::vector<std::string>{"big.zqf"});
+        EXPECT_EQ(read_file(target), "the user's old file");
+    }
+}
+
+TEST(OutputFile, WritersWorkOnAShareThatKeepsNoModes)
+{
+    // A share as gvfs mounts it refuses every mode change with ENOTSUP and has no unnamed temporary files: new
+    // and replaced files are written all the same, through a hidden temporary file that does not remain.
+    test_folder dir;
+    mkdir(dir.file("backing").c_str(), 0755);
+    mkdir(dir.file("share").c_str(), 0755);
+    const share_test::test_share_mount share(dir.file("backing"), dir.file("share"));
+    if (!share.mounted()) GTEST_SKIP() << share.why_not();
+    for (const writer& w : all_writers()) {
+        SCOPED_TRACE(w.name);
+        const std::string expected = dir.file("expected");
+        ASSERT_EQ(w.write(expected.c_str()), 0);
+        for (const char* old_file : {"", "the user's old file"}) {
+            if (*old_file != '\0') write_file(dir.file("share/out"), old_file);
+            EXPECT_EQ(w.write(dir.file("share/out").c_str()), 0);
+            EXPECT_EQ(without_date(read_file(dir.file("backing/out"))), without_date(read_file(expected)));
+            EXPECT_EQ(entries(dir.file("backing")), std::set<std::string>{"out"});
+            unlink(dir.file("share/out").c_str());
+        }
+    }
+}
+
+TEST(OutputFile, WritersAndReadersTakeTheSamePaths)
+{
+    // Paths of 4,096 bytes and more whose folder part and last name fit the system's limits are written and read
+    // back by every file kind; a path whose folder part does not fit is refused by both.
+    test_folder dir;
+    std::string folder = dir.path();
+    while (folder.size() < PATH_MAX - 150) {
+        folder += "/" + std::string(100, 'd');
+        ASSERT_EQ(mkdir(folder.c_str(), 0700), 0) << std::strerror(errno);
+    }
+    const std::string long_path = folder + "/" + std::string(PATH_MAX + 50 - folder.size() - 1, 'n');
+    ASSERT_GE(long_path.size(), size_t{PATH_MAX});
+    ASSERT_LT(long_path.size() - folder.size(), size_t{NAME_MAX});
+    std::string deep = folder;
+    while (deep.size() < PATH_MAX + 10) deep += "/" + std::string(100, 'x');
+    const std::string too_long = deep + "/n";  // a folder part beyond the limit
+
+    settings_rec settings{};
+    settings.general[0].filter_len = 41;
+    settings.downlink.scrambling_no = 77;
+    ASSERT_EQ(save_Config(long_path.c_str(), &settings, 0, 2), 0);
+    settings_rec back{};
+    int16_t tab = 0;
+    EXPECT_EQ(load_Config(long_path.c_str(), &back, 0, &tab), 0);
+    EXPECT_EQ(back.general[0].filter_len, 41);
+    EXPECT_EQ(back.downlink.scrambling_no, 77);
+    EXPECT_EQ(tab, 2);
+    EXPECT_EQ(save_Config(too_long.c_str(), &settings, 0, 2), 6);
+    EXPECT_EQ(load_Config(too_long.c_str(), &back, 0, &tab), 5);
+
+    ASSERT_EQ(save_Common_Config(long_path.c_str(), "host", "10.0.0.9", 2, 2, 1, "/w"), 0);
+    char host[256] = {}, ip[256] = {}, path[256] = {};
+    int16_t output = 0, addressing = 0, link = 0;
+    EXPECT_EQ(load_Common_Config(long_path.c_str(), host, ip, &output, &addressing, &link, path), 0);
+    EXPECT_STREQ(ip, "10.0.0.9");
+    EXPECT_EQ(link, 1);
+    EXPECT_EQ(save_Common_Config(too_long.c_str(), "host", "10.0.0.9", 2, 2, 1, "/w"), 6);
+    EXPECT_EQ(load_Common_Config(too_long.c_str(), host, ip, &output, &addressing, &link, path), 5);
+
+    // The two sample files have no reader in the library; what the writer took reads back through its folder.
+    const iq_pair s{0.5, -0.25};
+    for (const auto& write :
+         {std::function<int32_t(const char*)>([&](const char* p) { return save_ASCII_data_file(p, &s, 1); }),
+          std::function<int32_t(const char*)>([&](const char* p) {
+              return save_AWG_data_file(p, &s, 0, 0, 0, 96e6, 1, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0);
+          })}) {
+        ASSERT_EQ(write(long_path.c_str()), 0);
+        const int in_folder = open(folder.c_str(), O_PATH | O_DIRECTORY);
+        const int fd = openat(in_folder, long_path.substr(folder.size() + 1).c_str(), O_RDONLY);
+        struct stat st {};
+        EXPECT_TRUE(fd >= 0 && fstat(fd, &st) == 0 && st.st_size > 40);
+        close(fd);
+        close(in_folder);
+        EXPECT_EQ(write(too_long.c_str()), 6);
+    }
 }
 
 }  // namespace
