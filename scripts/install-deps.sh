@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
-# Installs what the build, the tests and the program need on a fresh Debian 12 machine. When everything is
-# already there it does nothing, so that a user who is not root and has no sudo can still build and test.
+# Installs what the build and the program need on a fresh Debian 12 machine, and with --tests what the tests
+# need besides. When everything is already there it does nothing, so that a user who is not root and has no
+# sudo can still build and test.
+#   bash scripts/install-deps.sh [--tests]
 set -euo pipefail
 packages=(
   build-essential cmake ninja-build pkg-config python3
@@ -9,6 +11,11 @@ packages=(
   libqt6widgets6 qt6-qpa-plugins xauth xvfb locales
   fuse3 libfuse3-dev
 )
+# The test that saves into a real share: a Samba server, and gvfs mounting it over FUSE in a D-Bus session of
+# its own. Only for the tests, so that building the program installs no file server.
+if [ "${1:-}" = --tests ]; then
+  packages+=(samba smbclient gvfs-backends gvfs-fuse dbus libglib2.0-bin)
+fi
 # A locale with a decimal comma, so the tests can show that no file ever takes one.
 has_comma_locale() { grep -qix 'de_DE.utf8' <<<"$(locale -a 2>/dev/null)"; }
 

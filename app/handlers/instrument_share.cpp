@@ -1,7 +1,11 @@
 // Finding the instrument's share among the mounted file systems.
 #include "handlers/instrument_share.h"
 
+#include <sys/stat.h>
+
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -43,10 +47,20 @@ std::vector<std::string> gvfs_entries(const std::string& runtime_folder)
     return names;
 }
 
-bool is_folder(const std::string& path)
+// What a mount folder answers. A folder that is gone is no mount; one that is there but answers with an error
+// (gvfs keeps the folder of a share whose server stopped answering, and it then gives input/output errors) is
+// a mount that cannot be reached.
+struct folder_probe {
+    bool usable = false;
+    std::string error;  // the error of a folder that cannot be reached; empty otherwise
+};
+
+folder_probe probe_folder(const std::string& path)
 {
-    std::error_code ec;
-    return std::filesystem::is_directory(path, ec);
+    struct stat status {};
+    if (::stat(path.c_str(), &status) == 0) return {S_ISDIR(status.st_mode), {}};
+    if (errno == ENOENT || errno == ENOTDIR) return {};
+    return {false, std::strerror(errno)};
 }
 
 std::string unresolved_message(const program_state& state)
@@ -71,6 +85,13 @@ std::string not_mounted_message(const std::string& remote, const std::optional<s
     return text + " Nothing was written.";
 }
 
+std::string unreachable_message(const std::string& remote, const std::string& folder, const std::string& error)
+{
+    return "Error: the instrument's waveform folder " + remote + " is mounted at " + folder +
+           ", but the share cannot be reached (" + error +
+           ").\nCheck that the instrument is switched on and on the network, and try again. Nothing was written.";
+}
+
 }  // namespace
 
 instrument_folder find_instrument_folder(const program_state& state)
@@ -79,9 +100,20 @@ instrument_folder find_instrument_folder(const program_state& state)
     if (remote.empty()) return {{}, unresolved_message(state)};
     const std::optional<share_name> share = parse_share_path(remote);
     if (share) {
+        // A mount that answers wins over one that does not; the first one that does not is reported.
+        std::string unreachable_folder;
+        std::string unreachable_error;
+        const auto usable = [&](const std::string& folder) {
+            const folder_probe probe = probe_folder(folder);
+            if (!probe.error.empty() && unreachable_folder.empty()) {
+                unreachable_folder = folder;
+                unreachable_error = probe.error;
+            }
+            return probe.usable;
+        };
         const std::optional<std::string> mounted =
             mount_point_in_table(read_mount_table(state.mount_table_path), *share);
-        if (mounted && is_folder(*mounted)) return {*mounted, {}};
+        if (mounted && usable(*mounted)) return {*mounted, {}};
 
         std::string runtime = state.runtime_folder;
         if (runtime.empty()) {
@@ -91,7 +123,10 @@ instrument_folder find_instrument_folder(const program_state& state)
         const std::optional<std::string> entry = gvfs_entry_for(gvfs_entries(runtime), *share);
         if (entry) {
             const std::string folder = (std::filesystem::path(runtime) / "gvfs" / *entry).string();
-            if (is_folder(folder)) return {folder, {}};
+            if (usable(folder)) return {folder, {}};
+        }
+        if (!unreachable_folder.empty()) {
+            return {{}, unreachable_message(remote, unreachable_folder, unreachable_error)};
         }
     }
     return {{}, not_mounted_message(remote, share)};

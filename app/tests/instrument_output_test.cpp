@@ -36,17 +36,8 @@ using kind = scripted_platform::kind;
 
 constexpr const char* the_code = "730142";
 
+using test::names_in;
 using test::read_file;
-
-std::vector<std::string> names_in(const std::string& folder)
-{
-    std::vector<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
-        names.push_back(entry.path().filename().string());
-    }
-    std::sort(names.begin(), names.end());
-    return names;
-}
 
 class instrument_output_test : public ::testing::Test {
 protected:
@@ -207,6 +198,10 @@ TEST_F(instrument_output_test, a_share_that_is_not_mounted_or_not_known_stops_th
              std::filesystem::remove(share);
          },
          {"not mounted"}},
+        // A mount whose folder answers with an error, as gvfs's folder of a share whose server stopped does.
+        {"mount point answers with an error",
+         [&] { std::filesystem::create_directory_symlink(share, share); },
+         {"cannot be reached", share, "Too many levels of symbolic links"}},
     };
     for (const row& r : rows) {
         SCOPED_TRACE(r.why);
@@ -218,7 +213,8 @@ TEST_F(instrument_output_test, a_share_that_is_not_mounted_or_not_known_stops_th
         EXPECT_EQ(messages[0].caption, "Make AWG File");
         for (const std::string& words : r.said) EXPECT_THAT(messages[0].text, ::testing::HasSubstr(words));
         EXPECT_TRUE(platform.shown_of(kind::file_dialog).empty()) << "no dialog, nothing written";
-        EXPECT_TRUE(!std::filesystem::exists(share) || std::filesystem::is_empty(share));
+        std::error_code ec;
+        EXPECT_TRUE(!std::filesystem::is_directory(share, ec) || std::filesystem::is_empty(share));
         expect_ended_cleanly();
     }
 }

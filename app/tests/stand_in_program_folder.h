@@ -19,18 +19,20 @@ inline void link_program_files(const std::string& folder)
     }
 }
 
-// Runs scripts/set-access-code.sh for folder with the two entries typed as given; returns its exit code (-1 when
-// it did not finish within a minute).
-inline int run_access_code_script(const std::string& folder, const std::string& first, const std::string& second)
+// Runs scripts/set-access-code.sh (or the copy of it given) for folder with the two entries typed as given;
+// returns its exit code (-1 when it did not finish within a minute). said, when given, receives what it printed.
+inline int run_access_code_script(const std::string& folder, const std::string& first, const std::string& second,
+                                  const std::string& script = TORVEX_SCRIPTS_DIR "/set-access-code.sh",
+                                  std::string* said = nullptr)
 {
-    QProcess script;
-    script.start(QStringLiteral("bash"),
-                 {QStringLiteral(TORVEX_SCRIPTS_DIR "/set-access-code.sh"), QString::fromStdString(folder)});
-    if (!script.waitForStarted(60'000)) return -1;
-    script.write(QByteArray::fromStdString(first + "\n" + second + "\n"));
-    script.closeWriteChannel();
-    if (!script.waitForFinished(60'000) || script.exitStatus() != QProcess::NormalExit) return -1;
-    return script.exitCode();
+    QProcess run;
+    run.start(QStringLiteral("bash"), {QString::fromStdString(script), QString::fromStdString(folder)});
+    if (!run.waitForStarted(60'000)) return -1;
+    run.write(QByteArray::fromStdString(first + "\n" + second + "\n"));
+    run.closeWriteChannel();
+    if (!run.waitForFinished(60'000) || run.exitStatus() != QProcess::NormalExit) return -1;
+    if (said != nullptr) *said = run.readAllStandardError().toStdString();
+    return run.exitCode();
 }
 
 inline constexpr const char* access_code_file_name = "tester_access_code";

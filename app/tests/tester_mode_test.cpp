@@ -144,6 +144,36 @@ TEST_F(tester_mode_test, script_writes_a_hash_record_only_for_six_digits_typed_t
     EXPECT_NE(read_file(code_file()), record);
 }
 
+// An installed program's folder holds the program and its two libraries; the script then takes the tool from the
+// build of the source tree it belongs to, and says where it looked when that has none either.
+TEST_F(tester_mode_test, script_takes_the_tool_from_the_build_when_it_is_not_beside_the_program)
+{
+    QTemporaryDir tree_dir;
+    ASSERT_TRUE(tree_dir.isValid());
+    const std::filesystem::path tree = tree_dir.path().toStdString();
+    std::filesystem::create_directories(tree / "scripts");
+    std::filesystem::create_directories(tree / "installed");
+    std::filesystem::copy_file(TORVEX_SCRIPTS_DIR "/set-access-code.sh", tree / "scripts/set-access-code.sh");
+    for (const char* name : {"libomsilo.so", "libQUIMBEL.so"}) {
+        std::filesystem::copy(std::filesystem::path(folder) / name, tree / "installed" / name);
+    }
+    const std::string script = (tree / "scripts/set-access-code.sh").string();
+    const std::string installed = (tree / "installed").string();
+
+    std::string said;
+    EXPECT_EQ(test::run_access_code_script(installed, the_code, the_code, script, &said), 2);
+    EXPECT_NE(said.find("torvex_access_code is neither in " + installed + " nor in " + (tree / "build/bin").string()),
+              std::string::npos)
+        << said;
+    EXPECT_NE(said.find("copy torvex_access_code from the build beside the program"), std::string::npos) << said;
+
+    std::filesystem::create_directories(tree / "build/bin");
+    std::filesystem::copy(std::filesystem::path(folder) / "torvex_access_code", tree / "build/bin/torvex_access_code");
+    EXPECT_EQ(test::run_access_code_script(installed, the_code, the_code, script, &said), 0) << said;
+    EXPECT_EQ(read_file(installed + "/" + test::access_code_file_name).rfind("torvex-access-code pbkdf2-sha256 ", 0),
+              0u);
+}
+
 TEST_F(tester_mode_test, only_the_exact_code_confirmed_switches_tester_mode_on)
 {
     make_access_code();

@@ -260,8 +260,11 @@ output_file::output_file(const char* path)
         if (!replacing_) return;
         fd_ = open_in_place();
         in_place_ = true;
-        error_ = fd_ < 0 ? errno : 0;
+        // A file system that writes no file in place (gvfs's SMB share) leaves the folder's refusal as the reason,
+        // so that a read-only share says "Permission denied".
+        if (fd_ < 0 && errno != ENOTSUP && errno != EOPNOTSUPP) error_ = errno;
         if (fd_ < 0) return;
+        error_ = 0;
     }
     buffer_.reset(new (std::nothrow) char[buffer_size]);
     if (!buffer_) {
