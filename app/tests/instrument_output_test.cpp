@@ -26,6 +26,7 @@
 #include "settings_rec.h"
 #include "stand_in_program_folder.h"
 #include "test_share_mount.h"
+#include "smallest_signal.h"
 #include "ui/scripted_platform.h"
 
 namespace app {
@@ -56,10 +57,7 @@ protected:
         window.Init_Tester_Mode();
         ASSERT_TRUE(test::show_and_activate(window));
         window.Uplink_Tab->set_Tab(2);
-        // The smallest uplink signal: 4 samples per chip over one frame.
-        state.settings_rec.general[1].over_sample = 4;
-        state.settings_rec.uplink.data_num = 4 * 38'400;
-        state.settings_rec.uplink.sample_rate = 4 * 3.84e6;
+        test::use_smallest_uplink_signal(state.settings_rec);
     }
 
     void click(QWidget* w) { QTest::mouseClick(w, Qt::LeftButton); }

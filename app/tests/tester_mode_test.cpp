@@ -22,6 +22,7 @@
 #include "forms/frm_login.h"
 #include "gui_test_support.h"
 #include "stand_in_program_folder.h"
+#include "smallest_signal.h"
 #include "ui/scripted_platform.h"
 
 namespace app {
@@ -235,10 +236,7 @@ TEST_F(tester_mode_test, choosing_on_again_while_on_asks_again)
 TEST_F(tester_mode_test, the_reference_file_is_written_while_on_and_not_after_off)
 {
     make_access_code();
-    // The smallest uplink signal: 4 samples per chip over one frame.
-    state.settings_rec.general[1].over_sample = 4;
-    state.settings_rec.uplink.data_num = 4 * 38'400;
-    state.settings_rec.uplink.sample_rate = 4 * 3.84e6;
+    test::use_smallest_uplink_signal(state.settings_rec);
     QTemporaryDir out_dir;
     const std::string out = out_dir.path().toStdString();
 

@@ -19,6 +19,7 @@
 #include "forms/form1.h"
 #include "gui_test_support.h"
 #include "stand_in_program_folder.h"
+#include "smallest_signal.h"
 #include "ui/scripted_platform.h"
 
 namespace app {
@@ -66,10 +67,7 @@ protected:
         window.Form_Load();
         ASSERT_TRUE(test::show_and_activate(window));
         window.Uplink_Tab->set_Tab(2);
-        // The smallest uplink signal: 4 samples per chip over one frame.
-        state.settings_rec.general[1].over_sample = 4;
-        state.settings_rec.uplink.data_num = 4 * 38'400;
-        state.settings_rec.uplink.sample_rate = 4 * 3.84e6;
+        test::use_smallest_uplink_signal(state.settings_rec);
         apply_address("127", "0", "0", "1");
         ASSERT_EQ(state.remote_waveform_folder, "\\\\127.0.0.1\\waveform");
         mount = mount_folder();
