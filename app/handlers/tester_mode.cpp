@@ -2,9 +2,7 @@
 // as a salted hash in "tester_access_code" beside the program (scripts/set-access-code.sh writes it). Without
 // that file, or with a damaged one (anything but a regular file holding one record), every typed text is
 // refused. The typed text is cleared from the box after each OK or Cancel and never shown, logged or kept.
-#include <fcntl.h>
 #include <openssl/crypto.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -14,6 +12,7 @@
 #include "forms/form1.h"
 #include "forms/frm_login.h"
 #include "logic/access_code.h"
+#include "output_file.h"
 
 namespace app {
 
@@ -22,16 +21,16 @@ namespace {
 constexpr const char* access_code_file_name = "tester_access_code";
 
 // The record file's text, or nullopt when the file cannot hold a record: anything but a regular file (a pipe, a
-// folder, a device), a file that cannot be read, or one longer than the longest record. The open never waits: a
-// pipe without a writer is refused at once instead of holding the window.
+// folder, a device), a file that cannot be read, or one longer than the longest record. It is opened as the file
+// library opens its settings files, so the open never waits: a pipe without a writer is refused at once instead of
+// holding the window.
 std::optional<std::string> read_access_code_record(const std::string& path)
 {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    const int fd = files::output_file::open_for_reading(path.c_str());
     if (fd < 0) return std::nullopt;
-    struct stat info {};
     std::string text(access_code_record_max_chars + 1, '\0');  // one past the longest record
     std::size_t length = 0;
-    bool whole = ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode);
+    bool whole = true;
     while (whole && length < text.size()) {
         const ssize_t got = ::read(fd, text.data() + length, text.size() - length);
         if (got < 0 && errno == EINTR) continue;

@@ -28,9 +28,7 @@ command_button::command_button(const std::string& caption, QWidget* parent, int 
     connect(this, &QPushButton::clicked, this, [this] {
         if (!may_raise()) return;
         // Pressed without taking the focus (by a dialog's Enter or Esc): the entry typed is committed first.
-        const bool was_visible = isVisible();
-        commit_pending_entry(this);
-        if (isEnabled() && isVisible() == was_visible) emit Click(Index);
+        if (commit_pending_entry(this)) emit Click(Index);
     });
     set_readable_captions();
 }

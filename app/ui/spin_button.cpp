@@ -11,8 +11,6 @@
 #include <locale.h>
 #include <stdlib.h>
 
-#include <QPointer>
-
 #include "ui/text_box.h"
 
 namespace app::ui {
@@ -61,11 +59,7 @@ void spin_button::set_Max(int value)
 
 void spin_button::user_step(int delta)
 {
-    QPointer<spin_button> self(this);
-    const bool was_visible = isVisible();
-    commit_pending_entry(this);
-    if (self == nullptr || isVisible() != was_visible || !isEnabled()) return;
-    step(delta);
+    if (commit_pending_entry(this)) step(delta);
 }
 
 void spin_button::step(int delta)

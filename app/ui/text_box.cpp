@@ -83,12 +83,15 @@ void text_box::hideEvent(QHideEvent* event)
     if (self != nullptr && w->focusWidget() == this) w->setFocus(Qt::OtherFocusReason);
 }
 
-void commit_pending_entry(const QWidget* control)
+bool commit_pending_entry(QWidget* control)
 {
     auto* box = qobject_cast<text_box*>(control->window()->focusWidget());
-    if (box == nullptr || box == control || !box->has_pending_entry()) return;
-    if (!box->isEnabled() || !box->isVisible()) return;
+    if (box == nullptr || box == control || !box->has_pending_entry()) return true;
+    if (!box->isEnabled() || !box->isVisible()) return true;
+    const QPointer<QWidget> self(control);
+    const bool was_visible = control->isVisible();
     box->commit_entry();
+    return self != nullptr && control->isVisible() == was_visible && control->isEnabled();
 }
 
 void text_box::keyPressEvent(QKeyEvent* event)

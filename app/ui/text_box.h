@@ -76,8 +76,9 @@ private:
 
 // Commits the entry typed into the focused text box of control's window, exactly as a move of the focus to control
 // would, before control acts on a click or key that leaves the focus where it was. Nothing happens when no entry
-// is pending, so a box whose text the program wrote is never committed again.
-void commit_pending_entry(const QWidget* control);
+// is pending, so a box whose text the program wrote is never committed again. Returns whether control may still
+// act: the commit neither removed, hid nor disabled it.
+bool commit_pending_entry(QWidget* control);
 
 // The key code of a Qt key (letters and digits keep their ASCII codes); 0 for keys without one.
 int key_code_of(int qt_key);
