@@ -4,7 +4,6 @@
 // Driven through the real, started main window with keys and clicks.
 #include <gtest/gtest.h>
 
-#include <QTabBar>
 #include <algorithm>
 #include <cmath>
 #include <functional>
@@ -138,35 +137,12 @@ protected:
     static void step_up(ui::spin_button* spin) { click(spin->up_arrow()); }
     static void step_down(ui::spin_button* spin) { click(spin->down_arrow()); }
 
-    // Clicks into the box and types text over its content, without Enter.
-    static void type(ui::text_box* box, const std::string& text)
-    {
-        click(box);
-        ASSERT_TRUE(box->hasFocus()) << box->objectName().toStdString();
-        QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
-        QTest::keyClicks(box, QString::fromStdString(text));
-    }
-    static void type_and_enter(ui::text_box* box, const std::string& text)
-    {
-        type(box, text);
-        QTest::keyClick(box, Qt::Key_Return);
-    }
-
     void show_page(int link, int tab)
     {
         click(window().Link_Selection_Option[link]);
         ui::tab_control* tabs = link == 0 ? window().Downlink_Tab : window().Uplink_Tab;
-        QTest::mouseClick(tabs->tabBar(), Qt::LeftButton, Qt::NoModifier, tabs->tabBar()->tabRect(tab).center());
+        program_run::click_tab(tabs, tab);
         ASSERT_EQ(tabs->Tab(), tab);
-    }
-
-    // Chooses a list entry below the current one with the arrow key, as a user does on a focused list.
-    static void key_down_to(ui::list_box* list, int position)
-    {
-        list->setFocus(Qt::TabFocusReason);
-        QTest::keyClick(list, Qt::Key_Home);
-        while (list->ListIndex() < position) QTest::keyClick(list, Qt::Key_Down);
-        ASSERT_EQ(list->ListIndex(), position);
     }
 
     void set_up(scene where)
@@ -178,20 +154,20 @@ protected:
                 break;
             case scene::dl_markers:
                 show_page(0, 0);
-                key_down_to(f.Marker1_Combo[0], 1);
+                program_run::choose_by_keys(f.Marker1_Combo[0], 1);
                 ASSERT_EQ(record().general[0].marker1_sw, 2);
                 break;
             case scene::dl_table:
                 show_page(0, 1);
-                key_down_to(f.TestModel, 0);  // test model 1, 16 DPCH
+                program_run::choose_by_keys(f.TestModel, 0);  // test model 1, 16 DPCH
                 click(f.SetTestModel);
-                type_and_enter(f.CH_MULTI_DL[7], "4");
+                program_run::type_and_enter(f.CH_MULTI_DL[7], "4");
                 ASSERT_EQ(record().downlink.channel_type[7].multiples, 4);
                 break;
             case scene::ul_table:
                 show_page(1, 1);
                 click(f.CH_STAT_UL[2]);
-                type_and_enter(f.CH_MULTI_UL[2], "6");
+                program_run::type_and_enter(f.CH_MULTI_UL[2], "6");
                 ASSERT_EQ(record().uplink.channel_type[2].multiples, 6);
                 break;
         }
@@ -231,7 +207,7 @@ TEST_F(entry_commit_test, every_way_of_leaving_commits_the_entry_and_the_box_sho
             set_up(kind.where);
             Form1& f = window();
             ui::text_box* box = kind.box(f);
-            type(box, kind.typed);
+            program_run::type_over(box, kind.typed);
 
             double expected = kind.committed;
             std::string expected_text = kind.committed_text;
@@ -300,7 +276,7 @@ TEST_F(entry_commit_test, oversampling_left_by_a_page_change_by_keys_reaches_the
         start();
         show_page(0, 0);
         Form1& f = window();
-        type(f.Over_Sample_Text[0], "10");
+        program_run::type_over(f.Over_Sample_Text[0], "10");
         QTest::keyClick(f.Over_Sample_Text[0], k.key, k.modifiers);
         EXPECT_NE(f.Downlink_Tab->Tab(), 0) << "the page changed";
         EXPECT_EQ(record().general[0].over_sample, 10);
@@ -333,7 +309,7 @@ TEST_F(entry_commit_test, conflicting_code_left_by_the_count_spin_is_stored_mark
     const dl_section_rec& d = record().downlink;
     const int first_dpch_code = d.channel[25].no;
     ui::text_box* code = f.CH_NO_DL[last_dpch_row];
-    type(code, std::to_string(first_dpch_code));
+    program_run::type_over(code, std::to_string(first_dpch_code));
 
     step_down(f.UpDown1[dl_dpch_spin]);
     EXPECT_EQ(d.channel[last_dpch_row].no, first_dpch_code) << "committed before the row went away";
@@ -367,7 +343,7 @@ TEST_F(entry_commit_test, dpdch_seeds_left_by_the_count_spin_come_back_as_commit
         SCOPED_TRACE("DPDCH" + std::to_string(row - 1));
         const std::string typed = std::to_string(40 + row);  // read as hexadecimal: 0x43 to 0x47
         ui::text_box* cell = f.CH_SEED_UL[row];
-        type(cell, typed);
+        program_run::type_over(cell, typed);
         const int steps = dpdch6_row + 1 - row;  // from six DPDCH down to the ones before this row
         for (int i = 0; i < steps; ++i) step_down(count);
         EXPECT_EQ(record().uplink.channel_type[2].multiples, row - 2);

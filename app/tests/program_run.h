@@ -111,6 +111,31 @@ struct program_run {
     // Presses button with the mouse.
     static void click(QWidget* button) { QTest::mouseClick(button, Qt::LeftButton); }
 
+    // Clicks into box and types text over its content, as a user does; Enter is not pressed.
+    static void type_over(ui::text_box* box, const std::string& text)
+    {
+        ASSERT_TRUE(box->isVisible() && box->isEnabled())
+            << box->objectName().toStdString() << "(" << box->Index << ")";
+        click(box);
+        ASSERT_TRUE(box->hasFocus()) << box->objectName().toStdString() << "(" << box->Index << ")";
+        QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(box, QString::fromStdString(text));
+    }
+    static void type_and_enter(ui::text_box* box, const std::string& text)
+    {
+        type_over(box, text);
+        QTest::keyClick(box, Qt::Key_Return);
+    }
+
+    // Chooses entry `position` of list with Home and the down arrow, as a user does on the focused list.
+    static void choose_by_keys(ui::list_box* list, int position)
+    {
+        list->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(list, Qt::Key_Home);
+        for (int i = 0; i < position; ++i) QTest::keyClick(list, Qt::Key_Down);
+        ASSERT_EQ(list->ListIndex(), position);
+    }
+
     // Presses "Exit" and answers the exit dialog with its button `choice`.
     void exit_with(int choice)
     {

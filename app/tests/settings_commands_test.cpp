@@ -96,10 +96,7 @@ void show_downlink_table(program_run& run)
 // Picks entry `position` of the test-model list with the keyboard and presses "Set Test Model".
 void apply_test_model(program_run& run, int position)
 {
-    ui::list_box* list = run.window->TestModel;
-    QTest::keyClick(list, Qt::Key_Home);
-    for (int i = 0; i < position; ++i) QTest::keyClick(list, Qt::Key_Down);
-    ASSERT_EQ(list->ListIndex(), position);
+    program_run::choose_by_keys(run.window->TestModel, position);
     program_run::click(run.window->SetTestModel);
 }
 
@@ -471,16 +468,6 @@ std::vector<std::string> downlink_view(Form1& window)
     return view;
 }
 
-// Clicks into a box, types text over its content and presses Enter.
-void enter(ui::text_box* box, const char* text)
-{
-    ASSERT_TRUE(box->isVisible()) << box->objectName().toStdString() << "(" << box->Index << ")";
-    QTest::mouseClick(box, Qt::LeftButton);
-    QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
-    QTest::keyClicks(box, text);
-    QTest::keyClick(box, Qt::Key_Return);
-}
-
 // Loading the same hand-edited file gives the same record, cells and waveform whatever the window showed before:
 // every code and seed comes to its nearest bound in the record and in its cell.
 TEST_F(SettingsCommands, LoadingAFileGivesTheSameWindowAfterAnyPriorState)
@@ -491,7 +478,7 @@ TEST_F(SettingsCommands, LoadingAFileGivesTheSameWindowAfterAnyPriorState)
 
     const auto scroll_to_the_end = [](program_run& run) {
         program_run::click(test::find_control<ui::command_button>(*run.window, "CH_STAT_DL", 7));
-        enter(test::find_control<ui::text_box>(*run.window, "CH_MULTI_DL", 7), "128");
+        program_run::type_and_enter(test::find_control<ui::text_box>(*run.window, "CH_MULTI_DL", 7), "128");
         ASSERT_EQ(run.state.settings_rec.downlink.total_multiples, 129);
         QTest::keyClick(run.window->VScroll1, Qt::Key_End);
         ASSERT_EQ(run.window->VScroll1->Value(), run.window->VScroll1->Max());
@@ -516,8 +503,8 @@ TEST_F(SettingsCommands, LoadingAFileGivesTheSameWindowAfterAnyPriorState)
              entries->setCurrentIndex(entries->model()->index(7, 0));
              QTest::keyClick(entries, Qt::Key_Return);
              ASSERT_EQ(rate->Text(), "960");
-             enter(w.CH_SEED_DL[25], "1FF");
-             enter(w.CH_SEED_DL[2], "1");
+             program_run::type_and_enter(w.CH_SEED_DL[25], "1FF");
+             program_run::type_and_enter(w.CH_SEED_DL[2], "1");
              ASSERT_EQ(run.state.settings_rec.downlink.channel[25].seed, 511);
          }},
     };

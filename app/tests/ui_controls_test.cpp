@@ -334,7 +334,9 @@ TEST(text_box_test, lost_focus_only_for_a_real_move_of_the_focus)
         }
         EXPECT_FALSE(w.first->hasFocus());
         EXPECT_TRUE(w.log.empty());
-        if (hide) EXPECT_EQ(w.window->focusWidget(), w.window.get());
+        if (hide) {
+            EXPECT_EQ(w.window->focusWidget(), w.window.get());
+        }
     }
     w.first->set_Enabled(true);
     w.first->set_Visible(true);
