@@ -163,7 +163,7 @@ TEST(LinkSettingsFile, UnknownTabCodeLeavesTheTabLineOut) {
     }
 }
 
-// Loads text as the uplink file into a copy of `before`; returns the result, the record and the page.
+// Loads text as the file of link into a copy of `before`; returns the result, the record and the page.
 struct load_outcome { int32_t result; settings_rec rec; int16_t page; };
 load_outcome load_text(const test_folder& dir, const std::string& text, int16_t link, const settings_rec& before) {
     write_file(dir.file("in.cfg"), text);

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <chrono>
 #include <climits>
 #include <csignal>
 #include <cstring>
@@ -61,6 +62,46 @@ std::vector<writer> all_writers()
          }},
     };
 }
+
+// Runs fn in a child process and returns its exit code, 128 + the signal that ended it, or 127 where no child
+// could be made.
+int exit_code_in_child(const std::function<int()>& fn)
+{
+    const pid_t child = fork();
+    if (child < 0) return 127;
+    if (child == 0) _exit(fn());
+    int status = 0;
+    waitpid(child, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+}
+
+// Makes the calling process an ordinary user when it runs as root, whom permissions do not bind; false where that
+// fails.
+bool become_ordinary_user()
+{
+    return geteuid() != 0 || (setgid(65534) == 0 && setuid(65534) == 0);
+}
+
+// Runs check in a child process as an ordinary user.
+bool as_ordinary_user(const std::function<bool()>& check)
+{
+    return exit_code_in_child([&] { return become_ordinary_user() && check() ? 0 : 1; }) == 0;
+}
+
+// A writable file in a folder that takes no new file, so that every writer writes it in place (as an ordinary
+// user: the folder's mode does not bind root).
+struct in_place_target {
+    test_folder dir;
+    std::string target = dir.file("ro/out");
+    in_place_target()
+    {
+        chmod(dir.path().c_str(), 0777);
+        mkdir(dir.file("ro").c_str(), 0755);
+        write_file(target, "the user's old file");
+        chmod(target.c_str(), 0666);
+        chmod(dir.file("ro").c_str(), 0555);
+    }
+};
 
 TEST(OutputFile, WriteErrorReturnsSixAndKeepsTheOldFile)
 {
@@ -126,53 +167,23 @@ TEST(OutputFile, UnwritableFolderAndReadOnlyFile)
         }
         return read_file(dir.file("locked")) == "keep" && dir.names().size() == 2;
     };
-    if (geteuid() != 0) {
-        EXPECT_TRUE(all_refused());
-        return;
-    }
-    // Permissions do not bind root: check them as an ordinary user in a child process.
-    const auto as_nobody = [&] {
-        if (setgid(65534) != 0 || setuid(65534) != 0) _exit(99);
-        _exit(all_refused() ? 0 : 1);
-    };
-    EXPECT_EXIT(as_nobody(), testing::ExitedWithCode(0), "");
+    EXPECT_TRUE(as_ordinary_user(all_refused));
 }
 
 TEST(OutputFile, WritableFileInAnUnwritableFolderIsOverwritten)
 {
     // No temporary file can be made beside it, but the file itself can be emptied and written, so the writers
     // write it in place.
-    test_folder dir;
-    chmod(dir.path().c_str(), 0777);
-    mkdir(dir.file("ro").c_str(), 0755);
-    const std::string target = dir.file("ro/out");
-    const auto overwritten_by_all = [&] {
+    const in_place_target place;
+    EXPECT_TRUE(as_ordinary_user([&] {
         for (const writer& w : all_writers()) {
-            write_file(target, "the user's old file");
-            if (w.write(target.c_str()) != 0) return false;
-            const std::string now = read_file(target);
+            write_file(place.target, "the user's old file");
+            if (w.write(place.target.c_str()) != 0) return false;
+            const std::string now = read_file(place.target);
             if (now.empty() || now == "the user's old file") return false;
         }
         return true;
-    };
-    const auto run = [&] {
-        write_file(target, "");
-        chmod(target.c_str(), 0666);
-        chmod(dir.file("ro").c_str(), 0555);
-        if (geteuid() != 0) return overwritten_by_all();
-        // Permissions do not bind root: write as an ordinary user in a child process.
-        const pid_t child = fork();
-        if (child == 0) {
-            if (setgid(65534) != 0 || setuid(65534) != 0) _exit(99);
-            _exit(overwritten_by_all() ? 0 : 1);
-        }
-        int status = 0;
-        waitpid(child, &status, 0);
-        return WIFEXITED(status) && WEXITSTATUS(status) == 0;
-    };
-    EXPECT_TRUE(run());
-    chmod(dir.file("ro").c_str(), 0755);
-    unlink(target.c_str());
+    }));
 }
 
 TEST(OutputFile, NewFilesFollowTheUmaskAndReplacedFilesKeepTheirMode)
@@ -225,19 +236,6 @@ std::string without_date(std::string text)
     const size_t date = text.find("{DATE:");
     if (date != std::string::npos) text.erase(date, text.find('\n', date) - date);
     return text;
-}
-
-// Runs check in a child process, as an ordinary user when the tests run as root, whom permissions do not bind.
-bool as_ordinary_user(const std::function<bool()>& check)
-{
-    const pid_t child = fork();
-    if (child == 0) {
-        if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(99);
-        _exit(check() ? 0 : 1);
-    }
-    int status = 0;
-    waitpid(child, &status, 0);
-    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
 TEST(OutputFile, AnyLegalPathWorksThroughTheTemporaryFile)
@@ -356,14 +354,8 @@ TEST(OutputFile, InPlaceOverwriteSetsItsSpaceAsideFirst)
 {
     // A writable file in a folder that takes no new file is written in place. A file-size limit between the
     // old file's size and the new one's stands for a disk that fills up on the way.
-    test_folder dir;
-    chmod(dir.path().c_str(), 0777);
-    mkdir(dir.file("ro").c_str(), 0755);
-    mkdir(dir.file("rw").c_str(), 0777);
-    const std::string target = dir.file("ro/out");
-    write_file(target, "");
-    chmod(target.c_str(), 0666);
-    chmod(dir.file("ro").c_str(), 0555);
+    const in_place_target place;
+    const std::string& target = place.target;
     struct row {
         const char* name;
         std::string old_file;
@@ -377,7 +369,7 @@ TEST(OutputFile, InPlaceOverwriteSetsItsSpaceAsideFirst)
     for (const row& r : rows) {
         for (const writer& w : all_writers()) {
             SCOPED_TRACE(std::string(r.name) + ", " + w.name);
-            const std::string expected = dir.file("rw/expected");
+            const std::string expected = place.dir.file("expected");
             ASSERT_EQ(w.write(expected.c_str()), 0);
             write_file(target, r.old_file);
             EXPECT_TRUE(as_ordinary_user([&] {
@@ -391,7 +383,6 @@ TEST(OutputFile, InPlaceOverwriteSetsItsSpaceAsideFirst)
                         (r.result == 0 ? without_date(read_file(expected)) : r.old_file));
         }
     }
-    chmod(dir.file("ro").c_str(), 0755);
 }
 
 // A tmpfs of a few MB mounted on a folder of the test, unmounted on the way out.
@@ -492,39 +483,6 @@ TEST(OutputFile, WritersOfOneTargetNeverShareATemporaryFile)
     EXPECT_EQ(dir.names(), std::vector<std::string>{"default.cmn"});
 }
 
-}  // namespace
-
-namespace {
-
-// Runs write in a child process as an ordinary user when the tests run as root (in-place writing needs a folder
-// that the writer may not change, which does not bind root), and returns its result.
-int32_t write_as_ordinary_user(const std::function<int32_t()>& write)
-{
-    const pid_t child = fork();
-    if (child == 0) {
-        if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(99);
-        _exit(write());
-    }
-    int status = 0;
-    waitpid(child, &status, 0);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
-
-// A writable file in a folder that takes no new file, so that every writer writes it in place.
-struct in_place_target {
-    test_folder dir;
-    std::string target = dir.file("ro/out");
-    in_place_target()
-    {
-        chmod(dir.path().c_str(), 0777);
-        mkdir(dir.file("ro").c_str(), 0755);
-        write_file(target, "the user's old file");
-        chmod(target.c_str(), 0666);
-        chmod(dir.file("ro").c_str(), 0555);
-    }
-    ~in_place_target() { chmod(dir.file("ro").c_str(), 0755); }
-};
-
 TEST(OutputFile, InPlaceWritersOfOneFileTakeTurns)
 {
     // In each round four processes start writing the same file in place at once, each a text of its own; every
@@ -548,7 +506,7 @@ TEST(OutputFile, InPlaceWritersOfOneFileTakeTurns)
             const pid_t child = fork();
             if (child == 0) {
                 close(start[1]);
-                if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(99);
+                if (!become_ordinary_user()) _exit(99);
                 char c;
                 if (read(start[0], &c, 1) != 0) _exit(98);  // all start together when the pipe closes
                 const auto& mine = samples[p];
@@ -580,10 +538,14 @@ TEST(OutputFile, InPlaceWriterGivesUpOnAFileLockedTooLong)
     whole.l_whence = SEEK_SET;
     ASSERT_EQ(fcntl(holder, F_OFD_SETLK, &whole), 0);
     const iq_pair s{0.5, -0.25};
-    EXPECT_EQ(write_as_ordinary_user([&] { return save_ASCII_data_file(place.target.c_str(), &s, 1); }), 6);
+    const auto write_as_ordinary_user = [&] {
+        return exit_code_in_child(
+            [&] { return become_ordinary_user() ? save_ASCII_data_file(place.target.c_str(), &s, 1) : 99; });
+    };
+    EXPECT_EQ(write_as_ordinary_user(), 6);
     EXPECT_EQ(read_file(place.target), "the user's old file");
     close(holder);
-    EXPECT_EQ(write_as_ordinary_user([&] { return save_ASCII_data_file(place.target.c_str(), &s, 1); }), 0);
+    EXPECT_EQ(write_as_ordinary_user(), 0);
     EXPECT_EQ(read_file(place.target), "5.00000000000000E-001, -2.50000000000000E-001\r\n");
 }
 
@@ -592,28 +554,24 @@ TEST(OutputFile, InPlaceWriterGivesUpOnAFileLockedTooLong)
 // Returns fn's exit code, or -1 when /proc cannot be hidden here (not root).
 int run_in_child(bool hide_proc, const std::function<int()>& fn)
 {
-    const pid_t child = fork();
-    if (child == 0) {
+    const int result = exit_code_in_child([&] {
         if (hide_proc &&
             (unshare(CLONE_NEWNS) != 0 || mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
              mount("none", "/proc", "tmpfs", 0, "size=16k") != 0)) {
-            _exit(98);
+            return 98;
         }
-        _exit(fn());
-    }
-    int status = 0;
-    waitpid(child, &status, 0);
-    if (!WIFEXITED(status)) return -2;
-    return WEXITSTATUS(status) == 98 ? -1 : WEXITSTATUS(status);
+        return fn();
+    });
+    return result == 98 ? -1 : result;
 }
 
 TEST(OutputFile, OthersCannotReadTheNewContentBeforeTheFileIsComplete)
 {
     // Another local user watches the folder and opens every new entry at once while a private file (0600) is
     // saved over and over: it never gets to read a byte, and the saved file keeps its mode.
+    if (geteuid() != 0) GTEST_SKIP() << "needs root to watch as another user";
     for (const bool hide_proc : {false, true}) {
         SCOPED_TRACE(hide_proc ? "named temporary file" : "unnamed temporary file");
-        if (geteuid() != 0) GTEST_SKIP() << "needs root to watch as another user";
         test_folder dir;
         chmod(dir.path().c_str(), 0755);
         const std::string target = dir.file("private.txt");
@@ -623,31 +581,36 @@ TEST(OutputFile, OthersCannotReadTheNewContentBeforeTheFileIsComplete)
         ASSERT_EQ(pipe(ready), 0);
         const pid_t watcher = fork();
         if (watcher == 0) {
+            alarm(60);  // a watcher that is never told to stop ends all the same
+            close(ready[0]);
             if (setgid(65534) != 0 || setuid(65534) != 0) _exit(99);
-            const int notify = inotify_init1(IN_NONBLOCK);
+            const int notify = inotify_init1(0);
             if (notify < 0 || inotify_add_watch(notify, dir.path().c_str(), IN_CREATE | IN_MOVED_TO) < 0) _exit(97);
             if (write(ready[1], "r", 1) != 1) _exit(96);
             int opened = 0;
             for (;;) {
                 char events[4096] __attribute__((aligned(__alignof__(inotify_event))));
                 const ssize_t n = read(notify, events, sizeof events);
+                if (n <= 0) _exit(95);
                 for (ssize_t at = 0; at < n;) {
                     const auto* e = reinterpret_cast<const inotify_event*>(events + at);
-                    const int fd = std::string(e->name) == "stop" ? -1 : open(dir.file(e->name).c_str(), O_RDONLY);
+                    if (e->len > 0 && std::string(e->name) == "stop") _exit(opened > 0 ? 1 : 0);
+                    const int fd = open(dir.file(e->name).c_str(), O_RDONLY);
                     if (fd >= 0) {
                         ++opened;
                         close(fd);
                     }
                     at += static_cast<ssize_t>(sizeof(inotify_event) + e->len);
                 }
-                struct stat st {};
-                if (n < 0 && lstat(dir.file("stop").c_str(), &st) == 0) _exit(opened > 0 ? 1 : 0);
             }
         }
+        // Once the watcher runs, or has ended (its end of the pipe closes), the saving starts.
+        close(ready[1]);
         char c = 0;
-        ASSERT_EQ(read(ready[0], &c, 1), 1);
+        const bool watching = read(ready[0], &c, 1) == 1;
+        close(ready[0]);
         const std::vector<iq_pair> samples(50'000, {0.5, -0.25});
-        const int saved = run_in_child(hide_proc, [&] {
+        const int saved = !watching ? 0 : run_in_child(hide_proc, [&] {
             for (int n = 0; n < 20; ++n) {
                 if (save_ASCII_data_file(target.c_str(), samples.data(), 50'000) != 0) return 1;
             }
@@ -656,8 +619,7 @@ TEST(OutputFile, OthersCannotReadTheNewContentBeforeTheFileIsComplete)
         write_file(dir.file("stop"), "");
         int status = 0;
         waitpid(watcher, &status, 0);
-        close(ready[0]);
-        close(ready[1]);
+        ASSERT_TRUE(watching) << "the watcher did not start; status " << status;
         if (saved == -1) GTEST_SKIP() << "cannot hide /proc in a mount namespace here";
         EXPECT_EQ(saved, 0);
         EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the watcher opened a file; status " << status;
@@ -689,7 +651,7 @@ TEST(OutputFile, AWriterKilledPartWayLeavesNoTemporaryFile)
     test_folder dir;
     const std::string target = dir.file("big.zqf");
     write_file(target, "the user's old file");
-    static std::vector<iq_pair> samples(7'680'000, {0.25, -0.5});
+    const std::vector<iq_pair> samples(7'680'000, {0.25, -0.5});
     for (int round = 0; round < 3; ++round) {
         const pid_t child = fork();
         if (child == 0) {
@@ -699,7 +661,8 @@ TEST(OutputFile, AWriterKilledPartWayLeavesNoTemporaryFile)
         }
         const std::string fds = "/proc/" + std::to_string(child) + "/fd";
         bool writing = false;
-        for (int tries = 0; tries < 20'000 && !writing; ++tries) {
+        const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (!writing && std::chrono::steady_clock::now() < give_up) {
             for (const std::string& fd : files_test::folder_names(fds)) {
                 char link[PATH_MAX] = {};
                 if (readlink((fds + "/" + fd).c_str(), link, sizeof link - 1) > 0 &&
@@ -780,20 +743,16 @@ TEST(OutputFile, WritersAndReadersTakeTheSamePaths)
     EXPECT_EQ(load_Common_Config(too_long.c_str(), host, ip, &output, &addressing, &link, path), 5);
 
     // The two sample files have no reader in the library; what the writer took reads back through its folder.
-    const iq_pair s{0.5, -0.25};
-    for (const auto& write :
-         {std::function<int32_t(const char*)>([&](const char* p) { return save_ASCII_data_file(p, &s, 1); }),
-          std::function<int32_t(const char*)>([&](const char* p) {
-              return save_AWG_data_file(p, &s, 0, 0, 0, 96e6, 1, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0);
-          })}) {
-        ASSERT_EQ(write(long_path.c_str()), 0);
+    for (const writer& w : {all_writers()[0], all_writers()[1]}) {  // the waveform and the text writer
+        SCOPED_TRACE(w.name);
+        ASSERT_EQ(w.write(long_path.c_str()), 0);
         const int in_folder = open(folder.c_str(), O_PATH | O_DIRECTORY);
         const int fd = openat(in_folder, long_path.substr(folder.size() + 1).c_str(), O_RDONLY);
         struct stat st {};
         EXPECT_TRUE(fd >= 0 && fstat(fd, &st) == 0 && st.st_size > 40);
         close(fd);
         close(in_folder);
-        EXPECT_EQ(write(too_long.c_str()), 6);
+        EXPECT_EQ(w.write(too_long.c_str()), 6);
     }
 }
 
