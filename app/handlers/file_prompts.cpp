@@ -2,6 +2,8 @@
 #include "handlers/file_prompts.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -71,6 +73,31 @@ void show_file_failure(ui::platform& platform, const std::string& title, const s
     std::string prompt = "Error: " + what + "\n" + path;
     if (!detail.empty()) prompt += "\n" + detail;
     platform.critical_message(prompt, title);
+}
+
+bool locked_by_another_program(const std::string& path)
+{
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) return false;
+    bool locked = false;
+    struct stat st {};
+    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) {
+        // An exclusive lock is what a writer asks for: any lock of another open of the file stands in its way.
+        struct flock whole {};
+        whole.l_type = F_WRLCK;
+        whole.l_whence = SEEK_SET;
+        locked = ::fcntl(fd, F_OFD_GETLK, &whole) == 0 && whole.l_type != F_UNLCK;
+        // flock has no question form: try for the lock and give it back at once.
+        if (!locked) {
+            if (::flock(fd, LOCK_EX | LOCK_NB) == 0) {
+                ::flock(fd, LOCK_UN);
+            } else {
+                locked = errno == EWOULDBLOCK;
+            }
+        }
+    }
+    ::close(fd);
+    return locked;
 }
 
 bool write_through_temporary(ui::platform& platform, const std::string& title, const std::string& target,

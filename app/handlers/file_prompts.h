@@ -34,6 +34,11 @@ std::string ask_open_path(ui::common_dialog& dialog, const file_prompt& prompt);
 void show_file_failure(ui::platform& platform, const std::string& title, const std::string& what,
                        const std::string& path, const std::string& detail = {});
 
+// True when another program holds a lock on the file at path, of either kind (fcntl or flock), shared or
+// exclusive: a writer would wait for it. Looked at without waiting; false when the file cannot be opened for
+// reading or is no regular file.
+bool locked_by_another_program(const std::string& path);
+
 // Writes one file to the path given; returns the writer's result code.
 using file_writer = std::function<int32_t(const std::string&)>;
 

@@ -17,6 +17,7 @@ namespace {
 
 constexpr const char* load_title = "Load Settings";
 constexpr const char* save_title = "Save Settings";
+constexpr const char* locked_elsewhere = "\nAnother program holds a lock on this file; the file is left as it was.";
 constexpr const char* settings_filter =
     "Uplink config files(*.ucf)|*.ucf|Downlink config files(*.dcf)|*.dcf|all files(*.*)|*.*";
 // Overwrite prompt, current folder kept, several files allowed, explorer style, long names.
@@ -134,7 +135,12 @@ void Form1::Save_Settings_Command_Click()
         save(chosen.c_str(), &state.settings_rec, static_cast<int16_t>(link), tab_variable(state, link));
     platform.process_pending_events();
     platform.set_busy_pointer(false);
-    if (result != 0) settings::Show_Error_Message(settings::result_cannot_create, save_title);
+    if (result == 0) return;
+    // The library tells only that the file could not be made; a lock held elsewhere is the one cause the user
+    // cannot see, and the save waited for it in vain.
+    std::string prompt = settings::error_message(settings::result_cannot_create);
+    if (locked_by_another_program(chosen)) prompt += locked_elsewhere;
+    platform.critical_message(prompt, save_title);
 }
 
 void Form1::Default_Setting_Command_Click()

@@ -4,10 +4,15 @@
 
 #include <QDialog>
 #include <QFileDialog>
+#include <QKeyEvent>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QVBoxLayout>
+#include <QWheelEvent>
 #include <filesystem>
 #include <functional>
 #include <fstream>
@@ -15,6 +20,7 @@
 
 #include "file_contents.h"
 #include "gui_test_support.h"
+#include "ui/command_scope.h"
 #include "ui/file_dialog.h"
 #include "ui/form.h"
 #include "ui/qt_platform.h"
@@ -222,6 +228,85 @@ TEST(qt_platform_test, a_path_in_a_missing_folder_is_refused_when_the_path_must_
     EXPECT_EQ(dialogs_shown, 2);
     EXPECT_TRUE(warning.shown);
     EXPECT_EQ(MultiDialog.FileName, folder.filePath(QStringLiteral("sig.zqf")).toStdString());
+}
+
+TEST(command_scope_test, drops_input_to_the_shown_windows_until_the_command_has_ended)
+{
+    scripted_platform p;
+    QWidget window;
+    auto* button = new QPushButton("Go", &window);
+    auto* line = new QLineEdit(&window);
+    auto* bar = new QScrollBar(Qt::Vertical, &window);
+    auto* layout = new QVBoxLayout(&window);
+    layout->addWidget(button);
+    layout->addWidget(line);
+    layout->addWidget(bar);
+    bar->setRange(0, 100);
+    window.show();
+    int clicks = 0;
+    QObject::connect(button, &QPushButton::clicked, [&] { ++clicks; });
+
+    // Each input is posted as the window system queues it.
+    const auto key_x = [](QWidget* to) {
+        QCoreApplication::postEvent(to, new QKeyEvent(QEvent::KeyPress, Qt::Key_X, Qt::NoModifier, "x"));
+        QCoreApplication::postEvent(to, new QKeyEvent(QEvent::KeyRelease, Qt::Key_X, Qt::NoModifier, "x"));
+    };
+    const struct {
+        const char* name;
+        std::function<void()> post;
+        std::function<bool()> acted;
+        std::function<void()> undo;
+    } inputs[] = {
+        {"a click",
+         [&] {
+             const QPointF at = button->rect().center();
+             for (const QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+                 QCoreApplication::postEvent(
+                     button,
+                     new QMouseEvent(type, at, button->mapToGlobal(at), Qt::LeftButton,
+                                     type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier));
+             }
+         },
+         [&] { return clicks != 0; }, [&] { clicks = 0; }},
+        {"a key", [&] { key_x(line); }, [&] { return !line->text().isEmpty(); }, [&] { line->clear(); }},
+        {"a wheel turn",
+         [&] {
+             const QPointF at = bar->rect().center();
+             QCoreApplication::postEvent(bar, new QWheelEvent(at, bar->mapToGlobal(at), QPoint(), QPoint(0, -120),
+                                                              Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false));
+         },
+         [&] { return bar->value() != 0; }, [&] { bar->setValue(0); }},
+    };
+    for (const auto& input : inputs) {
+        SCOPED_TRACE(input.name);
+        bool busy = false;
+        bool timer_ran = false;
+        QLineEdit dialog_line;
+        {
+            command_scope scope(p, nullptr, busy);
+            input.post();
+            p.process_pending_events();  // while the command lets events run
+            EXPECT_FALSE(input.acted());
+
+            // A timer still runs, and a window the command opens takes input.
+            QTimer::singleShot(0, [&] { timer_ran = true; });
+            dialog_line.show();
+            key_x(&dialog_line);
+            p.process_pending_events();
+            EXPECT_TRUE(timer_ran);
+            EXPECT_EQ(dialog_line.text(), "x");
+
+            input.post();  // still queued when the command ends
+        }
+        QCoreApplication::processEvents();
+        EXPECT_FALSE(input.acted());
+        EXPECT_FALSE(busy);
+
+        input.post();
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(input.acted()) << "the same input acts once the command has ended";
+        input.undo();
+    }
 }
 
 TEST(qt_platform_test, busy_pointer_stays_two_state)

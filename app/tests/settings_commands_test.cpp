@@ -7,11 +7,22 @@
 #include <QLabel>
 #include <QScrollBar>
 #include <QTabBar>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <QTest>
+#include <atomic>
+#include <chrono>
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <thread>
 #include <vector>
 
+#include "handlers/file_prompts.h"
 #include "logic/test_model_preset.h"
 #include "program_run.h"
 #include "result_messages.h"
@@ -46,6 +57,93 @@ settings_rec changed_uplink()
     rec.uplink.scrambling_no = 0xABCDE;
     rec.uplink.channel[0].power = -12.25;
     return rec;
+}
+
+// How another program holds a file.
+enum class lock_kind { none, ofd_shared, ofd_exclusive, posix_shared, flock_shared, flock_exclusive };
+
+// Another process that holds path locked in the way given until the holder is destroyed.
+class lock_holder {
+public:
+    lock_holder(const std::string& path, lock_kind kind)
+    {
+        int ready[2];
+        if (pipe(ready) != 0 || pipe(release_) != 0) return;
+        child_ = fork();
+        if (child_ == 0) {
+            close(ready[0]);
+            close(release_[1]);
+            if (hold(path, kind)) {
+                const char done = 1;
+                if (write(ready[1], &done, 1) != 1) _exit(1);
+            }
+            close(ready[1]);
+            char ignored;
+            while (read(release_[0], &ignored, 1) > 0) {
+            }
+            _exit(0);
+        }
+        close(ready[1]);
+        close(release_[0]);
+        char done = 0;
+        held_ = child_ > 0 && read(ready[0], &done, 1) == 1;
+        close(ready[0]);
+    }
+    lock_holder(const lock_holder&) = delete;
+    lock_holder& operator=(const lock_holder&) = delete;
+    ~lock_holder() { release(); }
+
+    bool held() const { return held_; }
+
+    void release()
+    {
+        if (child_ <= 0) return;
+        close(release_[1]);
+        waitpid(child_, nullptr, 0);
+        child_ = -1;
+    }
+
+private:
+    // Runs in the child: only system calls.
+    static bool hold(const std::string& path, lock_kind kind)
+    {
+        const int fd = open(path.c_str(), O_RDWR);
+        if (fd < 0) return false;
+        struct flock whole {};
+        whole.l_whence = SEEK_SET;
+        switch (kind) {
+            case lock_kind::none:
+                return true;
+            case lock_kind::ofd_shared:
+                whole.l_type = F_RDLCK;
+                return fcntl(fd, F_OFD_SETLK, &whole) == 0;
+            case lock_kind::ofd_exclusive:
+                whole.l_type = F_WRLCK;
+                return fcntl(fd, F_OFD_SETLK, &whole) == 0;
+            case lock_kind::posix_shared:
+                whole.l_type = F_RDLCK;
+                return fcntl(fd, F_SETLK, &whole) == 0;
+            case lock_kind::flock_shared:
+                return flock(fd, LOCK_SH | LOCK_NB) == 0;
+            case lock_kind::flock_exclusive:
+                return flock(fd, LOCK_EX | LOCK_NB) == 0;
+        }
+        return false;
+    }
+
+    pid_t child_ = -1;
+    int release_[2] = {-1, -1};
+    bool held_ = false;
+};
+
+// True while this process has path open: a writer does from before it waits for a lock until it gives up.
+bool opened_here(const std::string& path)
+{
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator("/proc/self/fd", error)) {
+        if (std::filesystem::read_symlink(entry.path(), error) == path) return true;
+    }
+    return false;
 }
 
 class SettingsCommands : public ::testing::Test {
@@ -633,6 +731,107 @@ TEST_F(SettingsCommands, TheDpdch1RateLockFollowsTheRecordAfterARefresh)
     load(file("one.ucf"));
     EXPECT_EQ(run_->state.settings_rec.uplink.channel[2].no, 16);
     EXPECT_EQ(w.CH_NO_UL[2]->Text(), "16");
+}
+
+TEST_F(SettingsCommands, SaveOntoAFileAnotherProgramHoldsWaitsUnderTheBusyPointerAndDropsInputMadeMeanwhile)
+{
+    // A colleague's file in a folder that takes no new file, so that it is written in place, and an ordinary user
+    // saving: the folder's mode does not bind root.
+    const bool root = geteuid() == 0;
+    std::filesystem::permissions(files_.path().toStdString(), std::filesystem::perms(0755));
+    const std::string folder = file("shared");
+    const std::string target = folder + "/team.ucf";
+    std::filesystem::create_directory(folder);
+    test::write_file(target, "a colleague's settings\n");
+    std::filesystem::permissions(target, std::filesystem::perms(0666));
+    std::filesystem::permissions(folder, std::filesystem::perms(0555));
+    // A first save binds the library while the program's folder can still be read.
+    run_->platform.answer_file_dialog(file("mine.ucf"));
+    program_run::click(run_->window->Save_Settings_Command);
+    ASSERT_TRUE(run_->messages_shown().empty());
+    run_->platform.busy_changes.clear();
+    const std::string typed_before = run_->window->Filter_Length_Text[1]->Text();
+
+    lock_holder other_program(target, lock_kind::ofd_exclusive);
+    ASSERT_TRUE(other_program.held());
+    std::atomic<bool> seen_waiting{false};
+    std::atomic<bool> busy_while_waiting{false};
+    // While the save waits, the user clicks the downlink option and types into a field with Enter.
+    std::thread user([&] {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        while (!opened_here(target) && std::chrono::steady_clock::now() < deadline) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        seen_waiting = opened_here(target);
+        busy_while_waiting = run_->platform.busy.load();
+        QMetaObject::invokeMethod(
+            run_->window.get(),
+            [this] {
+                program_run::click(run_->window->Link_Selection_Option[0]);
+                QTest::keyClicks(run_->window->Filter_Length_Text[1], "9");
+                QTest::keyClick(run_->window->Filter_Length_Text[1], Qt::Key_Return);
+            },
+            Qt::QueuedConnection);
+    });
+    if (root) ASSERT_TRUE(setegid(65534) == 0 && seteuid(65534) == 0);
+    run_->platform.answer_file_dialog(target);
+    program_run::click(run_->window->Save_Settings_Command);
+    if (root) ASSERT_TRUE(seteuid(0) == 0 && setegid(0) == 0);
+    user.join();
+
+    EXPECT_TRUE(seen_waiting) << "the save never waited";
+    EXPECT_TRUE(busy_while_waiting) << "the busy pointer is on while the save waits";
+    EXPECT_EQ(run_->platform.busy_changes, (std::vector<bool>{true, false}));
+    const auto messages = run_->messages_shown();
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0].caption, "Save Settings");
+    EXPECT_EQ(messages[0].text, std::string(settings::error_message(6)) +
+                                    "\nAnother program holds a lock on this file; the file is left as it was.");
+    EXPECT_EQ(test::read_file(target), "a colleague's settings\n");
+    // The click and the typing made during the wait did nothing.
+    EXPECT_EQ(run_->state.current_link, settings::link_uplink);
+    EXPECT_TRUE(run_->window->Link_Selection_Option[1]->Value());
+    EXPECT_EQ(run_->window->Filter_Length_Text[1]->Text(), typed_before);
+    EXPECT_EQ(link_bytes(run_->state.settings_rec, 1), link_bytes(default_settings(), 1));
+    expect_command_ended(run_->window->Save_Settings_Command);
+
+    // Once the other program lets go, the same save writes the file, and the window takes clicks again.
+    other_program.release();
+    if (root) ASSERT_TRUE(setegid(65534) == 0 && seteuid(65534) == 0);
+    run_->platform.answer_file_dialog(target);
+    program_run::click(run_->window->Save_Settings_Command);
+    if (root) ASSERT_TRUE(seteuid(0) == 0 && setegid(0) == 0);
+    EXPECT_EQ(run_->messages_shown().size(), 1u);
+    EXPECT_EQ(test::read_file(target), link_bytes(default_settings(), 1));
+    program_run::click(run_->window->Link_Selection_Option[0]);
+    EXPECT_EQ(run_->state.current_link, settings::link_downlink);
+}
+
+TEST(FileLocks, EveryKindOfLockAnotherProgramHoldsIsSeenWithoutWaiting)
+{
+    QTemporaryDir dir;
+    const std::string path = dir.filePath("held.ucf").toStdString();
+    test::write_file(path, "settings\n");
+    const struct {
+        const char* name;
+        lock_kind kind;
+    } cases[] = {
+        {"no lock", lock_kind::none},
+        {"shared fcntl lock of an open file", lock_kind::ofd_shared},
+        {"exclusive fcntl lock of an open file", lock_kind::ofd_exclusive},
+        {"shared fcntl lock of a process", lock_kind::posix_shared},
+        {"shared flock", lock_kind::flock_shared},
+        {"exclusive flock", lock_kind::flock_exclusive},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        lock_holder holder(path, c.kind);
+        ASSERT_TRUE(holder.held());
+        EXPECT_EQ(locked_by_another_program(path), c.kind != lock_kind::none);
+        EXPECT_EQ(locked_by_another_program(path), c.kind != lock_kind::none) << "looking takes no lock";
+    }
+    EXPECT_FALSE(locked_by_another_program(dir.filePath("missing").toStdString()));
+    EXPECT_FALSE(locked_by_another_program(dir.path().toStdString()));
 }
 
 }  // namespace

@@ -473,6 +473,31 @@ TEST_F(StartupExit, AFolderTheCommonFileCannotHoldIsLeftOutAndSaveAndQuitStillEn
     }
 }
 
+TEST_F(StartupExit, ACommonFileThatCouldNotBeSavedAgainGivesTheDefaultsAndSaveAndQuitEnds)
+{
+    // Left by another tool: a lone CR inside the host name, which the common file cannot hold.
+    test::write_file(folder_.cmn(),
+                     "3GPP_TORVEX_Common_Configuration_File\nIP Address:10.0.0.7\n"
+                     "Host Name:instru\rment\nOutput:Remote Instrument\nIP_HOSTNAME:HOSTNAME\n"
+                     "ACTIVE_LINK:DOWNLINK\nCURRENT_PATH:/data/waves/\n");
+    {
+        program_run run(folder_);
+        expect_default_state(run, settings::link_uplink);
+        run.exit_with(save_and_quit);
+        EXPECT_TRUE(run.messages_shown().empty()) << "every default file can be written";
+        EXPECT_TRUE(run.state.quit_flag);
+        EXPECT_FALSE(run.window->isVisible());
+    }
+    EXPECT_EQ(test::read_file(folder_.cmn()),
+              "3GPP_TORVEX_Common_Configuration_File\nIP Address:0.0.0.0\n"
+              "Host Name:\nOutput:Local PC\nIP_HOSTNAME:IP\n"
+              "ACTIVE_LINK:UPLINK\nCURRENT_PATH:" +
+                  std::string(program_run::current_folder) + "\n");
+    program_run next(folder_);
+    EXPECT_TRUE(next.platform.shown.empty());
+    EXPECT_EQ(next.state.current_path, program_run::current_folder);
+}
+
 TEST_F(StartupExit, QuitWithoutSavingKeepsTheFilesAsTheyWere)
 {
     const settings_rec saved = saved_settings();

@@ -8,6 +8,7 @@
 #include <QEventLoop>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QMessageBox>
 #include <QPointer>
 #include <QStringList>
@@ -157,7 +158,11 @@ void qt_platform::set_busy_pointer(bool busy)
 
 void qt_platform::process_pending_events()
 {
-    QCoreApplication::processEvents();
+    // Runs the queued events, then waits until the window system has taken every request made so far (the busy
+    // pointer, the repaints) and runs what arrived meanwhile. processEvents() alone does not promise that the
+    // requests have left the program: a plugin may send them only when the loop is about to wait, and a command
+    // that blocks next would then keep the pointer from showing for the whole wait.
+    QGuiApplication::sync();
 }
 
 std::string qt_platform::program_folder()

@@ -2,6 +2,7 @@
 // everything shown is recorded. Files, folders and library binding are real unless a test overrides them.
 #pragma once
 
+#include <atomic>
 #include <deque>
 #include <functional>
 #include <optional>
@@ -41,7 +42,7 @@ public:
 
     std::vector<shown_item> shown;
     int unanswered = 0;
-    bool busy = false;
+    std::atomic<bool> busy{false};   // read by a test's own thread while a command blocks
     std::vector<bool> busy_changes;  // every change of the busy pointer, in order
     int pending_event_runs = 0;
     std::vector<std::string> copies;  // "from -> to"

@@ -31,14 +31,26 @@ bool match_code(const std::string& value, const char* word1, const char* word2, 
     return true;
 }
 
-// True when the reader gets value back whole from the line key (with its ':') value LF: the line fits one of
-// the reader's pieces, so a value has room for 243 (IP address), 244 (host name) or 241 (folder) characters,
-// and it holds no line end of its own, which would end the line early (CR LF reads as LF).
+// The one rule for a text value, kept by the writer and the reader alike: true when the reader gets value back
+// whole from the line key (with its ':') value LF. The line must fit one of the reader's pieces, so a value has
+// room for 243 (IP address), 244 (host name) or 241 (folder) characters, and it must hold no line end of its
+// own: an LF would end the line early, and a CR would not come back as written (CR LF reads as LF). The writer
+// refuses such a value (6) and the reader takes it for bad data (3), so a file that loads can be saved again.
 static_assert(sizeof "CURRENT_PATH:" - 1 + common_folder_max_chars + 1 == line_piece_chars);
 bool reads_back(const char* key, const char* value) {
     if (value == nullptr) return true;  // written as an empty value
     const size_t length = std::strlen(value);
     return std::strlen(key) + length + 1 <= line_piece_chars && std::strpbrk(value, "\r\n") == nullptr;
+}
+
+// Reads the next line's text value into buffer; false, with buffer untouched, for a missing line, a line
+// without ':' or a value the writer would refuse.
+bool read_text(line_reader& in, const char* key, char* buffer)
+{
+    std::string piece, value;
+    if (!in.next(piece) || !line_value(piece, value) || !reads_back(key, value.c_str())) return false;
+    copy_out(buffer, value);
+    return true;
 }
 
 }  // namespace
@@ -96,10 +108,8 @@ extern "C" QUIMBEL_EXPORT int32_t load_Common_Config(const char* file, char* hos
         if (!in.next(piece)) return empty_file;
         if (piece != std::string(common_magic) + '\n') return settings::result_invalid_file;
 
-        if (!in.next(piece) || !line_value(piece, value)) return settings::result_invalid_data;
-        copy_out(ip_address, value);
-        if (!in.next(piece) || !line_value(piece, value)) return settings::result_invalid_data;
-        copy_out(host_name, value);
+        if (!read_text(in, "IP Address:", ip_address)) return settings::result_invalid_data;
+        if (!read_text(in, "Host Name:", host_name)) return settings::result_invalid_data;
         if (!in.next(piece) || !line_value(piece, value)) return settings::result_invalid_data;
         if (!match_code(value, "Local PC", "Remote Instrument", output)) return settings::result_invalid_data;
         if (!in.next(piece) || !line_value(piece, value)) return settings::result_invalid_data;
@@ -114,8 +124,7 @@ extern "C" QUIMBEL_EXPORT int32_t load_Common_Config(const char* file, char* hos
         if (!match_code(value, "DOWNLINK", "UPLINK", &shown)) return settings::result_invalid_data;
         if (link != nullptr) *link = static_cast<int16_t>(shown - 1);
 
-        if (!in.next(piece) || !line_value(piece, value)) return settings::result_invalid_data;
-        copy_out(folder, value);
+        if (!read_text(in, "CURRENT_PATH:", folder)) return settings::result_invalid_data;
         return settings::result_success;
     } catch (...) {
         return settings::result_invalid_data;

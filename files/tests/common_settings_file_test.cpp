@@ -231,4 +231,59 @@ TEST(CommonSettingsFile, WriterRefusesWhatItsReaderWouldNotGiveBack) {
     EXPECT_EQ(dir.names(), std::vector<std::string>{"default.cmn"});
 }
 
+TEST(CommonSettingsFile, ReaderRefusesEveryTextValueTheWriterRefuses)
+{
+    // Files made by hand, as an editor or another tool leaves them. A text value the writer would refuse reads as
+    // bad data (3) and is not delivered; one the reader delivers saves again. A key in the file is not compared,
+    // so a short one leaves more room on the line than the writer's own key gives the value.
+    enum position { ip, host, folder };
+    struct row {
+        const char* name;
+        position at;
+        std::string key, value, line_end;
+        bool refused;
+    };
+    const row rows[] = {
+        {"host name with a lone CR", host, "Host Name:", "in\rstrument", "\n", true},
+        {"host name ending in CR before a CR LF line end", host, "Host Name:", "instrument\r", "\r\n", true},
+        {"IP address text with a lone CR", ip, "IP Address:", "10.0\r.0.1", "\n", true},
+        {"folder with a lone CR", folder, "CURRENT_PATH:", "/da\rta", "\n", true},
+        {"folder ending in CR on a last line without LF", folder, "CURRENT_PATH:", "/data\r", "x", true},
+        {"host name of 245 characters under a short key", host, "h:", std::string(245, 'h'), "\n", true},
+        {"IP address text of 244 characters under a short key", ip, "i:", std::string(244, '1'), "\n", true},
+        {"folder of 242 characters under a short key", folder, "p:", std::string(242, 'f'), "\n", true},
+        {"host name of 244 characters under a short key", host, "h:", std::string(244, 'h'), "\n", false},
+        {"host name with blanks and a tab", host, "Host Name:", " in\tst ", "\n", false},
+        {"host name on a CR LF line", host, "Host Name:", "instrument", "\r\n", false},
+    };
+    test_folder dir;
+    for (const row& r : rows) {
+        SCOPED_TRACE(r.name);
+        const auto line = [&](position p, const char* key, const char* value) {
+            return p == r.at ? r.key + r.value + r.line_end : std::string(key) + value + "\n";
+        };
+        const common_out o = load_text(
+            dir, std::string(magic) + line(ip, "IP Address:", "10.1.2.3") + line(host, "Host Name:", "h") +
+                     "Output:Local PC\nIP_HOSTNAME:IP\nACTIVE_LINK:UPLINK\n" + line(folder, "CURRENT_PATH:", "/f"));
+        const char* delivered[] = {o.ip, o.host, o.folder};
+        const std::string ip_value = r.at == ip ? r.value : "10.1.2.3";
+        const std::string host_value = r.at == host ? r.value : "h";
+        const std::string folder_value = r.at == folder ? r.value : "/f";
+        const int32_t written = save_Common_Config(dir.file("out.cmn").c_str(), host_value.c_str(), ip_value.c_str(), 1,
+                                                   1, 1, folder_value.c_str());
+        if (r.refused) {
+            EXPECT_EQ(o.result, 3);
+            EXPECT_EQ(std::string(delivered[r.at]).rfind("untouched", 0), 0u) << "nothing is delivered";
+            EXPECT_EQ(written, 6) << "the writer refuses the same value";
+            continue;
+        }
+        ASSERT_EQ(o.result, 0);
+        EXPECT_EQ(delivered[r.at], r.value);
+        EXPECT_EQ(written, 0);
+        EXPECT_EQ(
+            save_Common_Config(dir.file("out.cmn").c_str(), o.host, o.ip, o.output, o.addressing, o.link, o.folder), 0)
+            << "what was read saves again";
+    }
+}
+
 }  // namespace
