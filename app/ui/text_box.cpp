@@ -5,7 +5,8 @@
 //
 // The typing limit is a validator rather than Qt's maximum length, which would also cut the text the program
 // writes. Qt asks the validator after every edit, however it was made (keys, paste by keys or menu, middle click,
-// drop), and takes the text it returns; it also asks when the program writes, which the validator lets through.
+// drop, undo), and takes the text it returns; it also asks when the program writes through set_Text, which the
+// validator lets through.
 #include "ui/text_box.h"
 
 #include <QApplication>
@@ -73,29 +74,14 @@ text_box::text_box(QWidget* parent, int index) : control<QLineEdit>(parent)
     });
 }
 
-bool text_box::event(QEvent* event)
-{
-    switch (event->type()) {
-        case QEvent::KeyPress:
-        case QEvent::InputMethod:
-        case QEvent::MouseButtonRelease:
-        case QEvent::Drop:
-        case QEvent::ContextMenu: {
-            depth_scope user(this, user_input_);
-            return QLineEdit::event(event);
-        }
-        default:
-            return QLineEdit::event(event);
-    }
-}
-
 bool text_box::limit_edit(QString& edited, int& cursor)
 {
     const qsizetype limit = max_length_;
     const QString& before = shown_;
-    if (limit == 0 || writing_ || user_input_ == 0) return true;
-    if (edited.size() <= limit || edited.size() <= before.size()) return true;
-    if (over_long_shown_.contains(edited)) return true;  // undo or redo
+    if (limit == 0 || writing_ || edited.size() <= limit) return true;
+    // An edit that does not lengthen an over-long text (a deletion from it) is the user's to make, and undo and
+    // redo may go back to any text shown since the program wrote it.
+    if (edited.size() <= before.size() || over_long_shown_.contains(edited)) return true;
 
     // The edit replaced before[prefix, before.size() - suffix) by edited[prefix, edited.size() - suffix).
     const qsizetype shorter = std::min(before.size(), edited.size());
@@ -105,9 +91,10 @@ bool text_box::limit_edit(QString& edited, int& cursor)
     while (prefix + suffix < shorter && before[before.size() - 1 - suffix] == edited[edited.size() - 1 - suffix])
         ++suffix;
     const qsizetype removed = before.size() - prefix - suffix;
+    const QString inserted = edited.mid(prefix, edited.size() - prefix - suffix);
     const qsizetype room = std::max<qsizetype>(0, limit - (before.size() - removed));
     if (room == 0 && removed == 0) return false;  // Qt takes the edit back, its undo history intact
-    const QString kept = edited.mid(prefix, edited.size() - prefix - suffix).left(room);
+    const QString kept = inserted.left(room);
     edited = before.left(prefix) + kept + before.right(suffix);
     cursor = static_cast<int>(prefix + kept.size());
     cut_ = true;
@@ -116,7 +103,8 @@ bool text_box::limit_edit(QString& edited, int& cursor)
 
 void text_box::set_qt_limit(qsizetype text_length)
 {
-    const qsizetype wanted = std::max(max_length_ > 0 ? max_length_ : qt_default_max_length, text_length);
+    const qsizetype wanted =
+        max_length_ > 0 && text_length <= max_length_ ? max_length_ : std::max(qt_default_max_length, text_length);
     if (wanted == maxLength()) return;
     // Setting Qt's limit writes the text again; it is the program's text, not the user's.
     const bool was_writing = writing_;

@@ -77,7 +77,6 @@ signals:
     void KeyDown(int index, int key, int shift);
 
 protected:
-    bool event(QEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void hideEvent(QHideEvent* event) override;
@@ -88,15 +87,15 @@ private:
     // The validator's rule for one edit of the text shown_ into edited: false refuses it (Qt takes it back);
     // true lets it through, with edited and cursor changed when the inserted text had to be cut.
     bool limit_edit(QString& edited, int& cursor);
-    // Qt's own limit: MaxLength, or the length of the text the program writes when that is longer. Within the
-    // limit Qt cuts typing and pasting itself and keeps its undo history whole.
+    // Qt's own limit: MaxLength while the text the program writes fits it, so that Qt cuts typing and pasting
+    // itself and keeps its undo history whole; none while that text is longer, so that the validator sees each
+    // edit as the user made it.
     void set_qt_limit(qsizetype text_length);
     void remember_shown(const QString& text);
 
     int max_length_ = 0;
     bool committing_ = false;
     int own_events_ = 0;    // depth of the box's own handlers being raised
-    int user_input_ = 0;    // depth of the user's input events being handled
     bool writing_ = false;  // the program writes the text
     bool cut_ = false;      // the last user edit was cut to the limit
     QString shown_;         // the text before the edit being checked
