@@ -78,7 +78,7 @@ bool text_box::limit_edit(QString& edited, int& cursor)
 {
     const qsizetype limit = max_length_;
     const QString& before = shown_;
-    if (limit == 0 || writing_ || edited.size() <= limit) return true;
+    if (limit == 0 || writing_ > 0 || edited.size() <= limit) return true;
     // An edit that does not lengthen an over-long text (a deletion from it) is the user's to make, and undo and
     // redo may go back to any text shown since the program wrote it.
     if (edited.size() <= before.size() || over_long_shown_.contains(edited)) return true;
@@ -107,10 +107,8 @@ void text_box::set_qt_limit(qsizetype text_length)
         max_length_ > 0 && text_length <= max_length_ ? max_length_ : std::max(qt_default_max_length, text_length);
     if (wanted == maxLength()) return;
     // Setting Qt's limit writes the text again; it is the program's text, not the user's.
-    const bool was_writing = writing_;
-    writing_ = true;
+    const depth_scope writing(this, writing_);
     setMaxLength(static_cast<int>(wanted));
-    writing_ = was_writing;
 }
 
 void text_box::remember_shown(const QString& text)
@@ -127,13 +125,15 @@ std::string text_box::Text() const
 void text_box::set_Text(const std::string& text)
 {
     const QString value = QString::fromStdString(text);
-    const bool was_writing = writing_;
-    writing_ = true;
-    // Qt's limit grows before a longer text and shrinks after a shorter one, so that it never cuts either.
-    if (value.size() > maxLength()) set_qt_limit(value.size());
-    if (value != this->text()) setText(value);  // textChanged raises Change
-    set_qt_limit(value.size());
-    writing_ = was_writing;
+    QPointer<text_box> self(this);
+    {
+        const depth_scope writing(this, writing_);
+        // Qt's limit grows before a longer text and shrinks after a shorter one, so that it never cuts either.
+        if (value.size() > maxLength()) set_qt_limit(value.size());
+        if (value != this->text()) setText(value);  // textChanged raises Change
+        if (self == nullptr) return;
+        set_qt_limit(value.size());
+    }
     over_long_shown_.clear();
     remember_shown(this->text());
     setModified(false);  // what the program writes is no entry of the user's, even when the text stays the same

@@ -95,10 +95,10 @@ private:
 
     int max_length_ = 0;
     bool committing_ = false;
-    int own_events_ = 0;    // depth of the box's own handlers being raised
-    bool writing_ = false;  // the program writes the text
-    bool cut_ = false;      // the last user edit was cut to the limit
-    QString shown_;         // the text before the edit being checked
+    int own_events_ = 0;  // depth of the box's own handlers being raised
+    int writing_ = 0;     // depth of the program's writes of the text
+    bool cut_ = false;    // the last user edit was cut to the limit
+    QString shown_;       // the text before the edit being checked
     // Over-long texts shown since the program last wrote: undo and redo may go back to any of them.
     QStringList over_long_shown_;
 };
