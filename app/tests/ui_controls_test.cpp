@@ -290,8 +290,8 @@ void pick_from_context_menu(QWidget& box, const QString& entry)
 
 TEST(text_box_test, program_text_is_shown_whole_and_only_the_users_edits_are_held_to_the_limit)
 {
-    const auto keys = [](std::initializer_list<std::pair<Qt::Key, Qt::KeyboardModifiers>> presses) {
-        return [presses](text_box& b) {
+    const auto keys = [](std::initializer_list<std::pair<Qt::Key, Qt::KeyboardModifiers>> list) {
+        return [presses = std::vector(list)](text_box& b) {
             for (const auto& [key, modifiers] : presses) QTest::keyClick(&b, key, modifiers);
         };
     };
