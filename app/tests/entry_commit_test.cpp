@@ -293,6 +293,50 @@ TEST_F(entry_commit_test, oversampling_left_by_a_page_change_by_keys_reaches_the
     }
 }
 
+TEST_F(entry_commit_test, a_file_dialog_opened_over_a_typed_entry_sees_it_committed)
+{
+    const struct {
+        const char* name;
+        std::function<ui::text_box*(Form1&)> box;
+        const char* typed;
+        std::function<ui::command_button*(Form1&)> command;
+        const char* file;
+        std::function<void(const std::string&)> check;
+    } rows[] = {
+        {"Make Floating File with a typed Over Sample", [](Form1& f) { return f.Over_Sample_Text[0]; }, "10",
+         [](Form1& f) { return f.Make_Floating_Command; }, "dl.csv",
+         [](const std::string& path) {
+             const std::string text = test::read_file(path);
+             EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 10 * settings::chips_per_frame);
+         }},
+        {"Save Settings with a typed Filter Length", [](Form1& f) { return f.Filter_Length_Text[0]; }, "70",
+         [](Form1& f) { return f.Save_Settings_Command; }, "saved.dcf",
+         [](const std::string& path) {
+             settings_rec saved{};
+             int16_t tab = 0;
+             ASSERT_EQ(test::file_library().load_Config(path.c_str(), &saved, 0, &tab), 0);
+             EXPECT_EQ(saved.general[0].filter_len, 70);
+         }},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.name);
+        start();
+        show_page(0, 0);
+        Form1& f = window();
+        ui::text_box* box = r.box(f);
+        program_run::type_over(box, r.typed);
+        const std::string path = folder_.file(r.file);
+        run_->platform.answer_file_dialog(path);
+        // The command raised without the click that would take the focus: the dialog itself commits the entry.
+        ui::command_button* command = r.command(f);
+        emit command->Click(command->Index);
+        ASSERT_EQ(run_->platform.shown.size(), 1u);
+        EXPECT_EQ(box->Text(), r.typed);
+        EXPECT_FALSE(box->has_pending_entry());
+        r.check(path);
+    }
+}
+
 // The red marks agree with the record: a row is marked exactly when it is in use and its code conflicts.
 void expect_marks_follow_the_record(Form1& f, const dl_section_rec& d)
 {

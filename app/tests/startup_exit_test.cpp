@@ -7,6 +7,7 @@
 #include <QTabBar>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <string>
 
 #include "forms/form2.h"
@@ -565,6 +566,76 @@ TEST_F(StartupExit, CancelOrTheDialogsCloseBoxKeepsTheProgramRunning)
     EXPECT_FALSE(run.window->isVisible());
     EXPECT_EQ(run.platform.unanswered, 0);
     EXPECT_FALSE(std::filesystem::exists(folder_.ucf()));
+}
+
+TEST_F(StartupExit, ACloseAskedForByTheWindowManagerCommitsTheTypedEntryBeforeTheExitDialog)
+{
+    const struct {
+        const char* name;
+        int link;
+        int page;
+        std::function<ui::text_box*(Form1&)> box;
+        const char* typed;
+        std::function<double(const settings_rec&)> stored;
+        double committed;
+        const char* shown;
+        const char* sample_rate;  // null where the box does not decide it
+    } boxes[] = {
+        {"uplink Over Sample", 1, 0, [](Form1& f) { return f.Over_Sample_Text[1]; }, "10",
+         [](const settings_rec& r) { return r.general[1].over_sample; }, 10, "10", "38.40MHz"},
+        {"downlink Over Sample", 0, 0, [](Form1& f) { return f.Over_Sample_Text[0]; }, "10",
+         [](const settings_rec& r) { return r.general[0].over_sample; }, 10, "10", "38.40MHz"},
+        {"uplink Filter Length", 1, 0, [](Form1& f) { return f.Filter_Length_Text[1]; }, "70",
+         [](const settings_rec& r) { return r.general[1].filter_len; }, 70, "70", nullptr},
+        {"uplink power cell", 1, 1, [](Form1& f) { return f.CH_POWER_UL[0]; }, "-5",
+         [](const settings_rec& r) { return r.uplink.channel[0].power; }, -5, "-5.00", nullptr},
+        {"downlink power cell", 0, 1, [](Form1& f) { return f.CH_POWER_DL[0]; }, "-5",
+         [](const settings_rec& r) { return r.downlink.channel[0].power; }, -5, "-5.00", nullptr},
+    };
+    for (const auto& b : boxes) {
+        for (const int answer : {save_and_quit, cancel}) {
+            SCOPED_TRACE(std::string(b.name) + (answer == cancel ? ", Cancel" : ", Save and Quit"));
+            program_folder folder;
+            program_run run(folder);
+            ASSERT_TRUE(test::show_and_activate(*run.window));
+            Form1& f = *run.window;
+            program_run::click(f.Link_Selection_Option[b.link]);
+            program_run::click_tab(b.link == 0 ? f.Downlink_Tab : f.Uplink_Tab, b.page);
+            ui::text_box* box = b.box(f);
+            program_run::type_over(box, b.typed);
+
+            // What the user sees while the exit dialog asks.
+            double asked_with = 0;
+            std::string asked_text;
+            std::string asked_rate;
+            run.platform.answer_modal([&](QWidget& dialog) {
+                asked_with = b.stored(run.state.settings_rec);
+                asked_text = box->Text();
+                asked_rate = f.Sample_Freq_Label->Caption();
+                program_run::click(static_cast<Form3&>(dialog).Exit_Program[answer]);
+            });
+            f.close();  // as the window manager asks, without any move of the focus
+            ASSERT_EQ(run.platform.shown_of(kind::modal_window).size(), 1u);
+            EXPECT_EQ(asked_with, b.committed);
+            EXPECT_EQ(asked_text, b.shown);
+            if (b.sample_rate != nullptr) EXPECT_EQ(asked_rate, b.sample_rate);
+
+            if (answer == save_and_quit) {
+                EXPECT_FALSE(f.isVisible());
+                settings_rec saved = default_settings();
+                int16_t tab = 0;
+                const std::string path = b.link == 0 ? folder.dcf() : folder.ucf();
+                ASSERT_EQ(test::file_library().load_Config(path.c_str(), &saved, static_cast<int16_t>(b.link), &tab),
+                          0);
+                EXPECT_EQ(b.stored(saved), b.committed);
+            } else {
+                EXPECT_TRUE(f.isVisible());
+                EXPECT_EQ(b.stored(run.state.settings_rec), b.committed);
+                EXPECT_EQ(box->Text(), b.shown);
+                if (b.sample_rate != nullptr) EXPECT_EQ(f.Sample_Freq_Label->Caption(), b.sample_rate);
+            }
+        }
+    }
 }
 
 TEST_F(StartupExit, SaveAndQuitReportsADefaultFileThatCannotBeWrittenAndStaysOpen)

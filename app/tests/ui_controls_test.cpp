@@ -2,8 +2,12 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractItemView>
+#include <QClipboard>
+#include <QCloseEvent>
 #include <QContextMenuEvent>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMimeData>
 #include <QTabBar>
 #include <QVBoxLayout>
 #include <QWheelEvent>
@@ -18,6 +22,7 @@
 #include "ui/form.h"
 #include "ui/list_box.h"
 #include "ui/option_button.h"
+#include "ui/scripted_platform.h"
 #include "ui/scroll_bar.h"
 #include "ui/spin_button.h"
 #include "ui/static_controls.h"
@@ -267,6 +272,126 @@ TEST(text_box_test, max_length_limits_typing_and_zero_means_no_limit)
         QTest::keyClicks(&box, r.typed);
         EXPECT_EQ(box.Text(), r.kept);
     }
+}
+
+// Opens box's context menu, as a right click does, and triggers its entry whose text starts with entry (such as
+// "&Paste").
+void pick_from_context_menu(QWidget& box, const QString& entry)
+{
+    QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(2, 2), box.mapToGlobal(QPoint(2, 2)));
+    QApplication::sendEvent(&box, &event);
+    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    ASSERT_NE(menu, nullptr);
+    for (QAction* action : menu->actions()) {
+        if (action->text().startsWith(entry)) action->trigger();
+    }
+    menu->close();
+}
+
+TEST(text_box_test, program_text_is_shown_whole_and_only_the_users_edits_are_held_to_the_limit)
+{
+    const auto keys = [](std::initializer_list<std::pair<Qt::Key, Qt::KeyboardModifiers>> list) {
+        return [presses = std::vector(list)](text_box& b) {
+            for (const auto& [key, modifiers] : presses) QTest::keyClick(&b, key, modifiers);
+        };
+    };
+    const auto type = [](const char* text) { return [text](text_box& b) { QTest::keyClicks(&b, text); }; };
+    const auto paste = [](const char* text) {
+        return [text](text_box& b) {
+            QGuiApplication::clipboard()->setText(QString::fromLatin1(text));
+            QTest::keyClick(&b, Qt::Key_V, Qt::ControlModifier);
+        };
+    };
+    const auto none = Qt::NoModifier;
+    const auto shift = Qt::ShiftModifier;
+    const auto ctrl = Qt::ControlModifier;
+    struct row {
+        const char* name;
+        int max_length;
+        const char* written;  // by the program, before the edits; the cursor then stands at its end
+        std::vector<std::function<void(text_box&)>> edits;
+        const char* shown;
+        bool pending;
+    };
+    const row rows[] = {
+        {"an over-long text written", 3, "123456", {}, "123456", false},
+        {"typing at the end of it", 3, "123456", {type("7")}, "123456", false},
+        {"typing over all of it", 3, "123456", {keys({{Qt::Key_A, ctrl}}), type("98765")}, "987", true},
+        {"deleting from it", 3, "123456", {keys({{Qt::Key_Backspace, none}})}, "12345", true},
+        {"typing after deleting from it", 3, "123456", {keys({{Qt::Key_Backspace, none}}), type("9")}, "12345", true},
+        {"undoing the deletion", 3, "123456", {keys({{Qt::Key_Backspace, none}, {Qt::Key_Z, ctrl}})}, "123456", false},
+        {"undoing, then typing",
+         3,
+         "123456",
+         {keys({{Qt::Key_Backspace, none}, {Qt::Key_Z, ctrl}}), type("9")},
+         "123456",
+         false},
+        {"typing over part of it",
+         3,
+         "123456",
+         {keys({{Qt::Key_Home, none}, {Qt::Key_Right, none}, {Qt::Key_Right, shift}, {Qt::Key_Right, shift}}),
+          type("9")},
+         "19456",
+         true},
+        {"a paste within the limit", 3, "1", {paste("abcdef")}, "1ab", true},
+        {"undoing the cut paste", 3, "1", {paste("abcdef"), keys({{Qt::Key_Z, ctrl}})}, "1", false},
+        {"a paste at the end of an over-long text", 3, "123456", {paste("ab")}, "123456", false},
+        {"a paste over part of an over-long text",
+         6,
+         "12345678",
+         {keys({{Qt::Key_Home, none},
+                {Qt::Key_Right, none},
+                {Qt::Key_Right, none},
+                {Qt::Key_Right, shift},
+                {Qt::Key_Right, shift},
+                {Qt::Key_Right, shift},
+                {Qt::Key_Right, shift}}),
+          paste("abcdef")},
+         "12ab78",
+         true},
+        {"a paste from the context menu",
+         3,
+         "1",
+         {[](text_box& b) {
+             QGuiApplication::clipboard()->setText(QStringLiteral("abcdef"));
+             pick_from_context_menu(b, QLineEdit::tr("&Paste"));
+         }},
+         "1ab",
+         true},
+        {"a drop at the end",
+         3,
+         "1",
+         {[](text_box& b) {
+             QMimeData data;
+             data.setText(QStringLiteral("abcdef"));
+             const QPointF end(b.width() - 2, b.height() / 2.0);
+             QDragEnterEvent enter(end.toPoint(), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+             QApplication::sendEvent(&b, &enter);
+             QDropEvent drop(end, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+             QApplication::sendEvent(&b, &drop);
+         }},
+         "1ab",
+         true},
+        {"no limit", 0, "", {type("12345678901234567890")}, "12345678901234567890", true},
+    };
+    for (const row& r : rows) {
+        SCOPED_TRACE(r.name);
+        text_box box;
+        box.set_MaxLength(r.max_length);
+        ASSERT_TRUE(test::show_and_activate(box));
+        box.set_Text(r.written);
+        EXPECT_EQ(box.Text(), r.written);
+        for (const auto& edit : r.edits) edit(box);
+        EXPECT_EQ(box.Text(), r.shown);
+        EXPECT_EQ(box.has_pending_entry(), r.pending);
+        EXPECT_EQ(box.MaxLength(), r.max_length);
+    }
+
+    // A limit set on a box that already holds a longer text leaves the text whole.
+    text_box box;
+    box.set_Text("123456");
+    box.set_MaxLength(2);
+    EXPECT_EQ(box.Text(), "123456");
 }
 
 TEST(text_box_test, masked_box_shows_asterisks_and_keeps_the_text)
@@ -686,6 +811,104 @@ TEST(form_test, query_unload_may_cancel_a_close)
     EXPECT_TRUE(window.Unload());
     EXPECT_FALSE(window.isVisible());
     EXPECT_EQ(unloaded, 1);
+}
+
+// A main window whose box logs each commit with the number of things the platform had shown by then.
+struct committing_window {
+    committing_window()
+    {
+        auto* layout = new QVBoxLayout(window.get());
+        box = new text_box(window.get(), 0);
+        layout->addWidget(box);
+        layout->addWidget(new text_box(window.get(), 1));
+        QObject::connect(box, &text_box::LostFocus, [this] {
+            log.push_back("LostFocus " + box->Text() + " after " + std::to_string(platform.shown.size()) + " shown");
+        });
+        QObject::connect(window.get(), &form::QueryUnload, [this](bool& cancel) {
+            log.push_back("QueryUnload");
+            cancel = true;
+        });
+    }
+    scripted_platform platform;
+    std::unique_ptr<form> window = std::make_unique<form>();
+    text_box* box;
+    std::vector<std::string> log;
+};
+
+TEST(form_test, a_close_or_a_modal_window_commits_the_pending_entry_first)
+{
+    const struct {
+        const char* name;
+        std::function<void(committing_window&)> act;
+        const char* after;  // what the act itself logs
+    } rows[] = {
+        {"file dialog",
+         [](committing_window& w) {
+             file_dialog_state dialog;
+             w.platform.show_file_dialog(dialog, file_dialog_kind::save);
+         },
+         nullptr},
+        {"critical message", [](committing_window& w) { w.platform.critical_message("Error", "Load Settings"); },
+         nullptr},
+        {"OK/Cancel message", [](committing_window& w) { w.platform.ok_cancel_message("Sure?"); }, nullptr},
+        {"modal window",
+         [](committing_window& w) {
+             dialog_form dialog;
+             w.platform.show_modal(dialog);
+         },
+         nullptr},
+        {"close asked for by the window manager",
+         [](committing_window& w) {
+             QCloseEvent close;
+             QApplication::sendEvent(w.window.get(), &close);
+         },
+         "QueryUnload"},
+        {"QWidget::close", [](committing_window& w) { w.window->close(); }, "QueryUnload"},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.name);
+        committing_window w;
+        ASSERT_TRUE(test::show_and_activate(*w.window));
+        w.box->setFocus();
+        QTest::keyClicks(w.box, "12");
+        r.act(w);
+        std::vector<std::string> expected = {"LostFocus 12 after 0 shown"};
+        if (r.after != nullptr) expected.push_back(r.after);
+        EXPECT_EQ(w.log, expected);
+        EXPECT_TRUE(w.box->hasFocus()) << "the focus stays where it was";
+
+        // Committed once: the next window finds nothing pending.
+        w.log.clear();
+        r.act(w);
+        EXPECT_EQ(w.log, r.after != nullptr ? std::vector<std::string>{r.after} : std::vector<std::string>{});
+    }
+}
+
+TEST(form_test, a_message_box_opened_by_a_commit_or_an_enter_handler_commits_nothing_more)
+{
+    committing_window w;
+    QObject::connect(w.box, &text_box::LostFocus, [&w] { w.platform.critical_message("Out of range", "Box"); });
+    ASSERT_TRUE(test::show_and_activate(*w.window));
+    w.box->setFocus();
+    QTest::keyClicks(w.box, "12");
+    dialog_form dialog;
+    w.platform.show_modal(dialog);
+    EXPECT_EQ(w.log, (std::vector<std::string>{"LostFocus 12 after 0 shown"}));
+    const auto shown = w.platform.shown;
+    ASSERT_EQ(shown.size(), 2u);
+    EXPECT_EQ(shown[0].what, scripted_platform::kind::critical_message);
+    EXPECT_EQ(shown[1].what, scripted_platform::kind::modal_window);
+
+    // Enter's handler commits by itself; the message box it opens leaves the box to it.
+    w.log.clear();
+    w.platform.shown.clear();
+    QObject::connect(w.box, &text_box::KeyPress, [&w](int, int key) {
+        if (key == 13) w.platform.critical_message("Entered", "Box");
+    });
+    QTest::keyClicks(w.box, "3");
+    QTest::keyClick(w.box, Qt::Key_Return);
+    EXPECT_TRUE(w.log.empty());
+    EXPECT_EQ(w.platform.shown.size(), 1u);
 }
 
 TEST(form_test, enter_presses_the_default_button_and_esc_the_cancel_button)

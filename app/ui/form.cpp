@@ -5,6 +5,7 @@
 #include <QKeyEvent>
 
 #include "ui/command_button.h"
+#include "ui/text_box.h"
 
 namespace app::ui {
 
@@ -18,7 +19,12 @@ form::~form()
 void form::closeEvent(QCloseEvent* event)
 {
     bool cancel = false;
-    if (may_raise()) emit QueryUnload(cancel);
+    if (may_raise()) {
+        // A close asked for by the window manager (its close box, Alt+F4) takes no focus: the entry typed is
+        // committed first, as a move of the focus would, so that QueryUnload and its questions see it.
+        commit_pending_entry(this);
+        emit QueryUnload(cancel);
+    }
     if (cancel) {
         event->ignore();
         return;

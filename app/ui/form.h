@@ -1,6 +1,7 @@
 // Windows: the main window kind (form) and the dialog kind (dialog_form, with a default button pressed by Enter
 // and a cancel button pressed by Esc). Both have a Caption, hide without losing their controls' values, and
-// raise QueryUnload before they close, which may cancel. Show them modally or modeless through the platform.
+// raise QueryUnload before they close, which may cancel; a form commits the entry pending in its focused box
+// first. Show them modally or modeless through the platform.
 #pragma once
 
 #include <QDialog>

@@ -41,15 +41,35 @@ class platform {
 public:
     virtual ~platform() = default;
 
-    // Returns when the user closes the dialog. No extension is ever added to the chosen name.
-    virtual void show_file_dialog(file_dialog_state& dialog, file_dialog_kind kind) = 0;
-    // Critical icon, one OK button, caption as given. Returns when closed.
-    virtual void critical_message(const std::string& prompt, const std::string& caption) = 0;
-    // OK and Cancel, the program's default caption. Closing the box counts as Cancel.
-    virtual message_answer ok_cancel_message(const std::string& prompt) = 0;
+    // The four modal windows below first commit the entry pending in the focused text box of every open window,
+    // as a move of the focus would: a window that opens takes the focus without a LostFocus, and nothing may be
+    // asked of the user while an entry is uncommitted. A modal window opened by that commit itself commits nothing.
 
+    // Returns when the user closes the dialog. No extension is ever added to the chosen name.
+    void show_file_dialog(file_dialog_state& dialog, file_dialog_kind kind)
+    {
+        commit_before_modal();
+        run_file_dialog(dialog, kind);
+    }
+    // Critical icon, one OK button, caption as given. Returns when closed.
+    void critical_message(const std::string& prompt, const std::string& caption)
+    {
+        commit_before_modal();
+        run_critical_message(prompt, caption);
+    }
+    // OK and Cancel, the program's default caption. Closing the box counts as Cancel.
+    message_answer ok_cancel_message(const std::string& prompt)
+    {
+        commit_before_modal();
+        return run_ok_cancel_message(prompt);
+    }
     // Shows window modally and returns once it is hidden or closed (or destroyed).
-    virtual void show_modal(QWidget& window) = 0;
+    void show_modal(QWidget& window)
+    {
+        commit_before_modal();
+        run_modal(window);
+    }
+
     // Shows window and returns at once; the other windows stay usable.
     virtual void show_modeless(QWidget& window) = 0;
     // Ends the program immediately; does not return.
@@ -74,6 +94,15 @@ public:
     // folder only), or null with error set. The library stays loaded until the program ends.
     virtual void* bind_library_entry(const std::string& library_file, const std::string& entry_name,
                                      std::string& error) = 0;
+
+private:
+    static void commit_before_modal();
+
+    // The modal windows themselves, shown as the fronts above describe.
+    virtual void run_file_dialog(file_dialog_state& dialog, file_dialog_kind kind) = 0;
+    virtual void run_critical_message(const std::string& prompt, const std::string& caption) = 0;
+    virtual message_answer run_ok_cancel_message(const std::string& prompt) = 0;
+    virtual void run_modal(QWidget& window) = 0;
 };
 
 }  // namespace app::ui

@@ -57,7 +57,7 @@ qt_platform::~qt_platform()
     if (busy_) QApplication::restoreOverrideCursor();
 }
 
-void qt_platform::show_file_dialog(file_dialog_state& dialog, file_dialog_kind kind)
+void qt_platform::run_file_dialog(file_dialog_state& dialog, file_dialog_kind kind)
 {
     QFileDialog box(dialog_parent(), QString::fromStdString(dialog.DialogTitle));
     // Qt's own dialog: a native one may add extensions or change the current folder.
@@ -101,14 +101,14 @@ void qt_platform::show_file_dialog(file_dialog_state& dialog, file_dialog_kind k
     if (index >= 0) dialog.FilterIndex = index + 1;
 }
 
-void qt_platform::critical_message(const std::string& prompt, const std::string& caption)
+void qt_platform::run_critical_message(const std::string& prompt, const std::string& caption)
 {
     QMessageBox box(QMessageBox::Critical, QString::fromStdString(caption), QString::fromStdString(prompt),
                     QMessageBox::Ok, dialog_parent());
     box.exec();
 }
 
-message_answer qt_platform::ok_cancel_message(const std::string& prompt)
+message_answer qt_platform::run_ok_cancel_message(const std::string& prompt)
 {
     QMessageBox box(QMessageBox::NoIcon, QCoreApplication::applicationName(), QString::fromStdString(prompt),
                     QMessageBox::Ok | QMessageBox::Cancel, dialog_parent());
@@ -116,7 +116,7 @@ message_answer qt_platform::ok_cancel_message(const std::string& prompt)
     return box.exec() == QMessageBox::Ok ? message_answer::ok : message_answer::cancel;
 }
 
-void qt_platform::show_modal(QWidget& window)
+void qt_platform::run_modal(QWidget& window)
 {
     if (window.isVisible()) window.hide();
     window.setWindowModality(Qt::ApplicationModal);

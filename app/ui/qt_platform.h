@@ -11,10 +11,6 @@ public:
     qt_platform() = default;
     ~qt_platform() override;
 
-    void show_file_dialog(file_dialog_state& dialog, file_dialog_kind kind) override;
-    void critical_message(const std::string& prompt, const std::string& caption) override;
-    message_answer ok_cancel_message(const std::string& prompt) override;
-    void show_modal(QWidget& window) override;
     void show_modeless(QWidget& window) override;
     [[noreturn]] void end_program() override;
     void set_busy_pointer(bool busy) override;
@@ -27,6 +23,10 @@ public:
                              std::string& error) override;
 
 private:
+    void run_file_dialog(file_dialog_state& dialog, file_dialog_kind kind) override;
+    void run_critical_message(const std::string& prompt, const std::string& caption) override;
+    message_answer run_ok_cancel_message(const std::string& prompt) override;
+    void run_modal(QWidget& window) override;
     bool busy_ = false;
 };
 

@@ -19,7 +19,7 @@ std::vector<scripted_platform::shown_item> scripted_platform::shown_of(kind what
     return items;
 }
 
-void scripted_platform::show_file_dialog(file_dialog_state& dialog, file_dialog_kind dialog_kind)
+void scripted_platform::run_file_dialog(file_dialog_state& dialog, file_dialog_kind dialog_kind)
 {
     shown.push_back({kind::file_dialog, dialog.DialogTitle, std::string(), dialog, dialog_kind});
     std::string path;
@@ -33,12 +33,12 @@ void scripted_platform::show_file_dialog(file_dialog_state& dialog, file_dialog_
     dialog.FileTitle = path.empty() ? std::string() : app::file_title_of(path);
 }
 
-void scripted_platform::critical_message(const std::string& prompt, const std::string& caption)
+void scripted_platform::run_critical_message(const std::string& prompt, const std::string& caption)
 {
     shown.push_back({kind::critical_message, caption, prompt, {}, {}});
 }
 
-message_answer scripted_platform::ok_cancel_message(const std::string& prompt)
+message_answer scripted_platform::run_ok_cancel_message(const std::string& prompt)
 {
     shown.push_back({kind::ok_cancel_message, std::string(), prompt, {}, {}});
     if (message_answers_.empty()) {
@@ -50,7 +50,7 @@ message_answer scripted_platform::ok_cancel_message(const std::string& prompt)
     return answer;
 }
 
-void scripted_platform::show_modal(QWidget& window)
+void scripted_platform::run_modal(QWidget& window)
 {
     shown.push_back(
         {kind::modal_window, window.windowTitle().toStdString(), window.objectName().toStdString(), {}, {}});

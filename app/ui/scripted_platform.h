@@ -55,10 +55,6 @@ public:
     // The recorded items of one kind, in order.
     std::vector<shown_item> shown_of(kind what) const;
 
-    void show_file_dialog(file_dialog_state& dialog, file_dialog_kind kind) override;
-    void critical_message(const std::string& prompt, const std::string& caption) override;
-    message_answer ok_cancel_message(const std::string& prompt) override;
-    void show_modal(QWidget& window) override;
     void show_modeless(QWidget& window) override;
     [[noreturn]] void end_program() override;
     void set_busy_pointer(bool busy_now) override;
@@ -71,6 +67,10 @@ public:
                              std::string& error) override;
 
 private:
+    void run_file_dialog(file_dialog_state& dialog, file_dialog_kind kind) override;
+    void run_critical_message(const std::string& prompt, const std::string& caption) override;
+    message_answer run_ok_cancel_message(const std::string& prompt) override;
+    void run_modal(QWidget& window) override;
     std::deque<std::string> file_answers_;
     std::deque<message_answer> message_answers_;
     std::deque<std::function<void(QWidget&)>> modal_answers_;

@@ -2,22 +2,119 @@
 // a real move of the focus inside the window: a popup or context menu, another window becoming active (a modal
 // dialog opening), or the box being disabled raise no LostFocus. A box hidden while it has the focus commits in
 // hideEvent, which Qt delivers before it moves the focus on.
+//
+// The typing limit is a validator rather than Qt's maximum length, which would also cut the text the program
+// writes. Qt asks the validator after every edit, however it was made (keys, paste by keys or menu, middle click,
+// drop, undo), and takes the text it returns; it also asks when the program writes through set_Text, which the
+// validator lets through.
 #include "ui/text_box.h"
 
+#include <QApplication>
 #include <QFocusEvent>
 #include <QHideEvent>
 #include <QKeyEvent>
+#include <QList>
 #include <QPointer>
+#include <QValidator>
+#include <algorithm>
 
 namespace app::ui {
+
+namespace {
+
+// Holds a counter up while a scope runs; the counter's box may be gone by the end.
+class depth_scope {
+public:
+    depth_scope(QObject* owner, int& depth) : owner_(owner), depth_(depth) { ++depth_; }
+    depth_scope(const depth_scope&) = delete;
+    depth_scope& operator=(const depth_scope&) = delete;
+    ~depth_scope()
+    {
+        if (owner_ != nullptr) --depth_;
+    }
+
+private:
+    QPointer<QObject> owner_;
+    int& depth_;
+};
+
+// The Qt default, for a box without a limit.
+constexpr qsizetype qt_default_max_length = 32767;
+
+}  // namespace
+
+class text_box::length_limit : public QValidator {
+public:
+    explicit length_limit(text_box* box) : QValidator(box), box_(box) {}
+
+    State validate(QString& input, int& pos) const override
+    {
+        return box_->limit_edit(input, pos) ? Acceptable : Invalid;
+    }
+
+private:
+    text_box* box_;
+};
 
 text_box::text_box(QWidget* parent, int index) : control<QLineEdit>(parent)
 {
     Index = index;
+    setValidator(new length_limit(this));
     set_MaxLength(0);
-    connect(this, &QLineEdit::textChanged, this, [this] {
-        if (may_raise()) emit Change(Index);
+    connect(this, &QLineEdit::textChanged, this, [this](const QString& text) {
+        remember_shown(text);
+        if (!may_raise()) return;
+        depth_scope raising(this, own_events_);
+        emit Change(Index);
     });
+    // Qt forgets its undo history, and with it the edit, when it takes a text the validator cut.
+    connect(this, &QLineEdit::textEdited, this, [this] {
+        if (cut_) setModified(true);
+        cut_ = false;
+    });
+}
+
+bool text_box::limit_edit(QString& edited, int& cursor)
+{
+    const qsizetype limit = max_length_;
+    const QString& before = shown_;
+    if (limit == 0 || writing_ > 0 || edited.size() <= limit) return true;
+    // An edit that does not lengthen an over-long text (a deletion from it) is the user's to make, and undo and
+    // redo may go back to any text shown since the program wrote it.
+    if (edited.size() <= before.size() || over_long_shown_.contains(edited)) return true;
+
+    // The edit replaced before[prefix, before.size() - suffix) by edited[prefix, edited.size() - suffix).
+    const qsizetype shorter = std::min(before.size(), edited.size());
+    qsizetype prefix = 0;
+    while (prefix < shorter && before[prefix] == edited[prefix]) ++prefix;
+    qsizetype suffix = 0;
+    while (prefix + suffix < shorter && before[before.size() - 1 - suffix] == edited[edited.size() - 1 - suffix])
+        ++suffix;
+    const qsizetype removed = before.size() - prefix - suffix;
+    const QString inserted = edited.mid(prefix, edited.size() - prefix - suffix);
+    const qsizetype room = std::max<qsizetype>(0, limit - (before.size() - removed));
+    if (room == 0 && removed == 0) return false;  // Qt takes the edit back, its undo history intact
+    const QString kept = inserted.left(room);
+    edited = before.left(prefix) + kept + before.right(suffix);
+    cursor = static_cast<int>(prefix + kept.size());
+    cut_ = true;
+    return true;
+}
+
+void text_box::set_qt_limit(qsizetype text_length)
+{
+    const qsizetype wanted =
+        max_length_ > 0 && text_length <= max_length_ ? max_length_ : std::max(qt_default_max_length, text_length);
+    if (wanted == maxLength()) return;
+    // Setting Qt's limit writes the text again; it is the program's text, not the user's.
+    const depth_scope writing(this, writing_);
+    setMaxLength(static_cast<int>(wanted));
+}
+
+void text_box::remember_shown(const QString& text)
+{
+    shown_ = text;
+    if (max_length_ > 0 && text.size() > max_length_ && !over_long_shown_.contains(text)) over_long_shown_.append(text);
 }
 
 std::string text_box::Text() const
@@ -28,15 +125,29 @@ std::string text_box::Text() const
 void text_box::set_Text(const std::string& text)
 {
     const QString value = QString::fromStdString(text);
-    if (value != this->text()) setText(value);  // textChanged raises Change
+    QPointer<text_box> self(this);
+    {
+        const depth_scope writing(this, writing_);
+        // Qt's limit grows before a longer text and shrinks after a shorter one, so that it never cuts either.
+        if (value.size() > maxLength()) set_qt_limit(value.size());
+        if (value != this->text()) setText(value);  // textChanged raises Change
+        if (self == nullptr) return;
+        set_qt_limit(value.size());
+    }
+    over_long_shown_.clear();
+    remember_shown(this->text());
     setModified(false);  // what the program writes is no entry of the user's, even when the text stays the same
 }
 
 void text_box::set_MaxLength(int length)
 {
     max_length_ = length > 0 ? length : 0;
-    // Qt's limit of 0 would forbid any typing.
-    setMaxLength(max_length_ > 0 ? max_length_ : 32767);
+    set_qt_limit(text().size());
+}
+
+bool text_box::may_commit_from_outside() const
+{
+    return has_pending_entry() && isEnabled() && isVisible() && !committing_ && own_events_ == 0;
 }
 
 void text_box::set_masked()
@@ -65,7 +176,10 @@ void text_box::commit_entry()
     if (committing_ || !may_raise()) return;
     QPointer<text_box> self(this);
     committing_ = true;
-    emit LostFocus(Index);
+    {
+        depth_scope raising(this, own_events_);
+        emit LostFocus(Index);
+    }
     if (self == nullptr) return;
     committing_ = false;
     setModified(false);
@@ -106,7 +220,10 @@ void text_box::keyPressEvent(QKeyEvent* event)
                       (mods & Qt::ControlModifier ? shift_state::ctrl : 0) |
                       (mods & Qt::AltModifier ? shift_state::alt : 0);
     const int key = key_code_of(event->key());
-    if (key != 0) emit KeyDown(Index, key, shift);
+    if (key != 0) {
+        depth_scope raising(this, own_events_);
+        emit KeyDown(Index, key, shift);
+    }
     if (self == nullptr) return;
 
     int char_code = 0;
@@ -119,10 +236,28 @@ void text_box::keyPressEvent(QKeyEvent* event)
     } else if (!event->text().isEmpty() && event->text().at(0).isPrint()) {
         char_code = event->text().at(0).unicode();
     }
-    if (char_code != 0) emit KeyPress(Index, char_code);
+    if (char_code != 0) {
+        depth_scope raising(this, own_events_);
+        emit KeyPress(Index, char_code);
+    }
     if (self == nullptr) return;
     // The key still reaches the box (Enter goes on to a dialog's default button).
     QLineEdit::keyPressEvent(event);
+}
+
+void commit_pending_entries()
+{
+    static int running = 0;
+    if (running > 0) return;
+    const depth_scope commit(qApp, running);
+    QList<QPointer<text_box>> boxes;
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        if (!w->isVisible()) continue;
+        if (auto* box = qobject_cast<text_box*>(w->focusWidget())) boxes.append(box);
+    }
+    for (const QPointer<text_box>& box : boxes) {
+        if (box != nullptr && box->may_commit_from_outside()) box->commit_entry();
+    }
 }
 
 int key_code_of(int qt_key)

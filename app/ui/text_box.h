@@ -5,11 +5,17 @@
 // LostFocus is where the program commits an entry, and every entry typed is committed before anything else
 // happens to it: when the focus moves to another control; when the user acts through a control that takes no
 // focus (a spin's arrows, a page change by keys), which calls commit_pending_entry first; and when the box is
-// hidden while it has the focus (its row, page or link is taken away). A hidden box then hands the focus to its
-// window, never on to the next box in the tab order, where the next keys would land in a box the user never chose.
+// hidden while it has the focus (its row, page or link is taken away); when its window is closed; and before any
+// modal window opens. A hidden box then hands the focus to its window, never on to the next box in the tab order,
+// where the next keys would land in a box the user never chose.
+//
+// MaxLength holds only the user's own edits (typing, pasting, dropping): the text the program writes is shown
+// whole, however long, so that the box shows what the record holds and a visit commits that whole text.
 #pragma once
 
 #include <QLineEdit>
+#include <QString>
+#include <QStringList>
 #include <string>
 
 #include "ui/control.h"
@@ -47,7 +53,9 @@ public:
     void set_Text(const std::string& text);
 
     int MaxLength() const { return max_length_; }
-    // Characters that can be typed; 0 means no limit. Text longer than the limit is cut.
+    // Characters that can be typed; 0 means no limit. An edit of the user's that would make the text longer than
+    // the limit keeps only as much of the inserted text as fits, nothing when the text is already at or over it;
+    // an edit that does not lengthen the text is let through. The text the program writes is never cut.
     void set_MaxLength(int length);
 
     // Shows every character as '*'.
@@ -57,6 +65,10 @@ public:
     bool has_pending_entry() const { return isModified(); }
     // Raises LostFocus, as a move of the focus does; not again while its own commit runs.
     void commit_entry();
+
+    // Whether the box may be committed from outside now: an entry is pending, and none of its own events is being
+    // handled (a handler that opens a message box on Enter commits by itself).
+    bool may_commit_from_outside() const;
 
 signals:
     void Change(int index);
@@ -70,8 +82,25 @@ protected:
     void hideEvent(QHideEvent* event) override;
 
 private:
+    class length_limit;
+
+    // The validator's rule for one edit of the text shown_ into edited: false refuses it (Qt takes it back);
+    // true lets it through, with edited and cursor changed when the inserted text had to be cut.
+    bool limit_edit(QString& edited, int& cursor);
+    // Qt's own limit: MaxLength while the text the program writes fits it, so that Qt cuts typing and pasting
+    // itself and keeps its undo history whole; none while that text is longer, so that the validator sees each
+    // edit as the user made it.
+    void set_qt_limit(qsizetype text_length);
+    void remember_shown(const QString& text);
+
     int max_length_ = 0;
     bool committing_ = false;
+    int own_events_ = 0;  // depth of the box's own handlers being raised
+    int writing_ = 0;     // depth of the program's writes of the text
+    bool cut_ = false;    // the last user edit was cut to the limit
+    QString shown_;       // the text before the edit being checked
+    // Over-long texts shown since the program last wrote: undo and redo may go back to any of them.
+    QStringList over_long_shown_;
 };
 
 // Commits the entry typed into the focused text box of control's window, exactly as a move of the focus to control
@@ -79,6 +108,12 @@ private:
 // is pending, so a box whose text the program wrote is never committed again. Returns whether control may still
 // act: the commit neither removed, hid nor disabled it.
 bool commit_pending_entry(QWidget* control);
+
+// Commits the entry pending in the focused text box of every open window, as a move of the focus would; called
+// before a modal window opens, which takes the focus without a LostFocus. A box raising one of its own events is
+// left to its handler, and nothing is committed while such a commit runs, so a message box that a commit opens
+// commits nothing again.
+void commit_pending_entries();
 
 // The key code of a Qt key (letters and digits keep their ASCII codes); 0 for keys without one.
 int key_code_of(int qt_key);

@@ -1,0 +1,217 @@
+// Every box with a typing limit shows the whole text the program writes into it, however long: a settings file
+// edited by hand may hold longer values than a box lets the user type, and the box must still show what the record
+// holds. Typing and pasting are held to the limit, and a visit without typing commits what the whole text gives.
+// Driven through the started main window: the long values arrive by "Load Settings" of such a file, answered
+// through the scripted platform.
+#include <gtest/gtest.h>
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "logic/test_model_preset.h"
+#include "program_run.h"
+#include "test_models.h"
+
+namespace app {
+namespace {
+
+using test::default_settings;
+using test::program_folder;
+using test::program_run;
+
+using box_of = std::function<ui::text_box*(Form1&)>;
+
+constexpr int first_dpch_row = 25;
+constexpr int dpdch1_row = 2;
+constexpr int general_page = 0;
+constexpr int channel_page = 1;
+constexpr int system_page = 2;
+
+// A box with a limit, and how a value longer than the limit reaches it.
+struct limited_box {
+    const char* name;
+    int link;
+    int page;  // of the link's tab control, where the box sits
+    box_of box;
+    int max_length;
+    // Makes the record of the loaded settings file (downlink test model 1, uplink defaults) hold the long value.
+    std::function<void(settings_rec&)> long_value = nullptr;
+    const char* long_text = nullptr;  // what the box shows after the load; null where nothing longer is shown
+    std::function<double(const program_state&)> stored = nullptr;
+    double committed = 0;  // after a visit: the whole text committed, with the box's own clamps
+    const char* committed_text = nullptr;
+    box_of elsewhere = nullptr;         // a box on the same page, clicked to leave the box
+    const char* sample_rate = nullptr;  // the sample-rate label after the visit, where the box decides it
+};
+
+// The downlink with test model 1 applied, so that DPCH rows are in use.
+settings_rec test_model_1()
+{
+    settings_rec rec = default_settings();
+    settings::test_model_table presets{};
+    settings::Set_Test_Model_Table_TM1(presets);
+    copy_test_model(rec.downlink, presets[0]);
+    rec.downlink.total_multiples = presets[0].count;
+    return rec;
+}
+
+std::vector<limited_box> limited_boxes()
+{
+    const box_of dl_over_sample = [](Form1& f) { return f.Over_Sample_Text[0]; };
+    const box_of ul_over_sample = [](Form1& f) { return f.Over_Sample_Text[1]; };
+    const box_of dl_filter_length = [](Form1& f) { return f.Filter_Length_Text[0]; };
+    const box_of ul_filter_length = [](Form1& f) { return f.Filter_Length_Text[1]; };
+    const box_of dl_power = [](Form1& f) { return f.CH_POWER_DL[0]; };
+    const box_of ul_power = [](Form1& f) { return f.CH_POWER_UL[0]; };
+    const auto dl = [](const program_state& s) -> const dl_section_rec& { return s.settings_rec.downlink; };
+    const auto ul = [](const program_state& s) -> const ul_section_rec& { return s.settings_rec.uplink; };
+    return {
+        {"downlink Over Sample", 0, general_page, [](Form1& f) { return f.Over_Sample_Text[0]; }, 2,
+         [](settings_rec& r) { r.general[0].over_sample = 1000; }, "1000",
+         [](const program_state& s) { return s.settings_rec.general[0].over_sample; }, 50, "50", dl_filter_length,
+         "192.00MHz"},
+        {"uplink Over Sample", 1, general_page, [](Form1& f) { return f.Over_Sample_Text[1]; }, 2,
+         [](settings_rec& r) { r.general[1].over_sample = 100; }, "100",
+         [](const program_state& s) { return s.settings_rec.general[1].over_sample; }, 50, "50", ul_filter_length},
+        {"downlink Filter Length", 0, general_page, [](Form1& f) { return f.Filter_Length_Text[0]; }, 3,
+         [](settings_rec& r) { r.general[0].filter_len = 1000; }, "1000",
+         [](const program_state& s) { return s.settings_rec.general[0].filter_len; }, 100, "100", dl_over_sample},
+        {"uplink Filter Length", 1, general_page, [](Form1& f) { return f.Filter_Length_Text[1]; }, 3,
+         [](settings_rec& r) { r.general[1].filter_len = 5000; }, "5000",
+         [](const program_state& s) { return s.settings_rec.general[1].filter_len; }, 100, "100", ul_over_sample},
+        {"downlink scrambling code, DEC", 0, channel_page, [](Form1& f) { return f.DL_Scrambling_Code_DEC_Text; }, 6,
+         [](settings_rec& r) { r.downlink.scrambling_no = 1'048'575; }, "1048575",
+         [dl](const program_state& s) { return dl(s).scrambling_no; }, 262'142, "262142", dl_power},
+        {"downlink scrambling code, HEX", 0, channel_page, [](Form1& f) { return f.DL_Scrambling_Code_HEX_Text; }, 5,
+         [](settings_rec& r) { r.downlink.scrambling_no = 99'999'999; }, "5F5E0FF",
+         [dl](const program_state& s) { return dl(s).scrambling_no; }, 262'142, "3FFFE", dl_power},
+        {"downlink scrambling code, quotient by 16", 0, channel_page,
+         [](Form1& f) { return f.DL_Scrambling_Code_DEC16_Text[0]; }, 5,
+         [](settings_rec& r) { r.downlink.scrambling_no = 99'999'999; }, "6249999",
+         [dl](const program_state& s) { return dl(s).scrambling_no; }, 262'142, "16383", dl_power},
+        // The remainder by 16 never takes more than two characters.
+        {"downlink scrambling code, offset", 0, channel_page,
+         [](Form1& f) { return f.DL_Scrambling_Code_DEC16_Text[1]; }, 2},
+        {"uplink scrambling code, HEX", 1, channel_page, [](Form1& f) { return f.SC_UL[0]; }, 6,
+         [](settings_rec& r) { r.uplink.scrambling_no = 99'999'999; }, "5F5E0FF",
+         [ul](const program_state& s) { return ul(s).scrambling_no; }, 16'777'215, "FFFFFF", ul_power},
+        {"uplink scrambling code, DEC", 1, channel_page, [](Form1& f) { return f.SC_UL[1]; }, 8,
+         [](settings_rec& r) { r.uplink.scrambling_no = 999'999'999; }, "999999999",
+         [ul](const program_state& s) { return ul(s).scrambling_no; }, 16'777'215, "16777215", ul_power},
+        {"HS-SCCH count", 0, channel_page, [](Form1& f) { return f.CH_MULTI_DL[5]; }, 1,
+         [](settings_rec& r) {
+             r.downlink.channel_type[5] = {2, 40};
+         },
+         "40", [dl](const program_state& s) { return dl(s).channel_type[5].multiples; }, 4, "4", dl_power},
+        {"HS-PDSCH count", 0, channel_page, [](Form1& f) { return f.CH_MULTI_DL[6]; }, 2,
+         [](settings_rec& r) {
+             r.downlink.channel_type[6] = {2, 160};
+         },
+         "160", [dl](const program_state& s) { return dl(s).channel_type[6].multiples; }, 16, "16", dl_power},
+        {"DPCH count", 0, channel_page, [](Form1& f) { return f.CH_MULTI_DL[7]; }, 3,
+         [](settings_rec& r) { r.downlink.channel_type[7].multiples = 1000; }, "1000",
+         [dl](const program_state& s) { return dl(s).channel_type[7].multiples; }, 128, "128", dl_power},
+        {"uplink DPDCH count", 1, channel_page, [](Form1& f) { return f.CH_MULTI_UL[2]; }, 1,
+         [](settings_rec& r) {
+             r.uplink.channel_type[2] = {2, 10};
+         },
+         "10", [ul](const program_state& s) { return ul(s).channel_type[2].multiples; }, 6, "6", ul_power},
+        {"downlink timing cell", 0, channel_page, [](Form1& f) { return f.CH_TIMING_DL[first_dpch_row]; }, 3,
+         [](settings_rec& r) { r.downlink.channel[first_dpch_row].timing = -31073; }, "-31073",
+         [dl](const program_state& s) { return dl(s).channel[first_dpch_row].timing; }, 0, "0", dl_power},
+        // The program shows these only within their ranges, which their limits hold.
+        {"downlink code cell", 0, channel_page, [](Form1& f) { return f.CH_NO_DL[first_dpch_row]; }, 3},
+        {"downlink seed cell", 0, channel_page, [](Form1& f) { return f.CH_SEED_DL[first_dpch_row]; }, 6},
+        {"uplink seed cell", 1, channel_page, [](Form1& f) { return f.CH_SEED_UL[dpdch1_row]; }, 6,
+         [](settings_rec& r) {
+             r.uplink.channel_type[2] = {2, 1};
+         }},
+        {"first address octet, downlink page", 0, system_page, [](Form1& f) { return f.IP_ADDRESS1[0]; }, 3},
+        {"fourth address octet, uplink page", 1, system_page, [](Form1& f) { return f.IP_ADDRESS4[1]; }, 3},
+    };
+}
+
+class typing_limit_test : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_NE(test::file_library().save_Config, nullptr) << "libQUIMBEL.so missing beside the test";
+        ASSERT_TRUE(files_.isValid());
+    }
+
+    static void click(QWidget* w)
+    {
+        ASSERT_TRUE(w->isVisible() && w->isEnabled()) << w->objectName().toStdString();
+        QTest::mouseClick(w, Qt::LeftButton);
+    }
+
+    // Starts the program with the box's page shown.
+    std::unique_ptr<program_run> start(const limited_box& b)
+    {
+        program_folder& folder = *folders_.emplace_back(std::make_unique<program_folder>());
+        auto run = std::make_unique<program_run>(folder);
+        EXPECT_TRUE(test::show_and_activate(*run->window));
+        click(run->window->Link_Selection_Option[b.link]);
+        ui::tab_control* tabs = b.link == 0 ? run->window->Downlink_Tab : run->window->Uplink_Tab;
+        program_run::click_tab(tabs, b.page);
+        EXPECT_EQ(tabs->Tab(), b.page);
+        return run;
+    }
+
+    // "Load Settings" of a file whose record is rec, answered through the stand-in.
+    void load(program_run& run, const limited_box& b, const settings_rec& rec)
+    {
+        const std::string path = files_.filePath(b.link == 0 ? "long.dcf" : "long.ucf").toStdString();
+        ASSERT_EQ(test::file_library().save_Config(path.c_str(), &rec, static_cast<int16_t>(b.link),
+                                                   static_cast<int16_t>(b.page)),
+                  0);
+        run.platform.answer_file_dialog(path);
+        click(run.window->Load_Settings_Command);
+        ASSERT_TRUE(run.messages_shown().empty());
+    }
+
+    QTemporaryDir files_;
+    std::vector<std::unique_ptr<program_folder>> folders_;
+};
+
+TEST_F(typing_limit_test, program_text_is_whole_typing_and_pasting_stop_at_the_limit_and_a_visit_commits_it_all)
+{
+    const QString digits = QStringLiteral("1234567890123");
+    for (const limited_box& b : limited_boxes()) {
+        SCOPED_TRACE(b.name);
+        std::unique_ptr<program_run> run = start(b);
+        Form1& f = *run->window;
+        ui::text_box* box = b.box(f);
+        ASSERT_EQ(box->MaxLength(), b.max_length);
+
+        settings_rec rec = test_model_1();
+        if (b.long_value) b.long_value(rec);
+        load(*run, b, rec);
+        if (b.long_text != nullptr) {
+            EXPECT_EQ(box->Text(), b.long_text) << "the box shows the record";
+
+            // A visit without typing.
+            click(box);
+            click(b.elsewhere(f));
+            EXPECT_EQ(b.stored(run->state), b.committed);
+            EXPECT_EQ(box->Text(), b.committed_text);
+            if (b.sample_rate != nullptr) EXPECT_EQ(f.Sample_Freq_Label->Caption(), b.sample_rate);
+        }
+
+        program_run::type_over(box, digits.toStdString());
+        EXPECT_EQ(box->Text(), digits.left(b.max_length).toStdString()) << "typing stops at the limit";
+
+        QGuiApplication::clipboard()->setText(QStringLiteral("9876543210987"));
+        QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(box, Qt::Key_V, Qt::ControlModifier);
+        EXPECT_EQ(box->Text(), std::string("9876543210987").substr(0, b.max_length)) << "a paste is cut at the limit";
+    }
+}
+
+}  // namespace
+}  // namespace app
+
+TORVEX_GUI_TEST_MAIN()
