@@ -5,12 +5,14 @@
 #include <gtest/gtest.h>
 #include <sys/acl.h>
 #include <sys/file.h>
+#include <sys/mman.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <sys/xattr.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <climits>
@@ -351,10 +353,17 @@ TEST(SharedFile, LoadsBesideInPlaceSavesGetOneWholeFile)
         const std::string target = dir.file("ro/shared");
         ASSERT_EQ(kind.save(target.c_str(), 0), 0);
         chmod(target.c_str(), 0666);
+        // The saves begun, counted where both processes see them: a load follows each, so that loads cannot keep
+        // the writer from its lock for good, as an endless run of them could.
+        auto* begun = static_cast<std::atomic<int>*>(
+            mmap(nullptr, sizeof(std::atomic<int>), PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0));
+        ASSERT_NE(begun, MAP_FAILED);
+        new (begun) std::atomic<int>(0);
         const pid_t writer = fork();
         if (writer == 0) {
             if (!files_test::become_ordinary_user()) _exit(99);
             for (int n = 0; n < 200; ++n) {
+                ++*begun;
                 if (kind.save(target.c_str(), (n + 1) % 2) != 0) _exit(1);
             }
             _exit(0);
@@ -362,7 +371,7 @@ TEST(SharedFile, LoadsBesideInPlaceSavesGetOneWholeFile)
         int loads = 0, status = 0;
         std::string first_fault;
         for (bool writing = true; writing;) {
-            writing = waitpid(writer, &status, WNOHANG) == 0;
+            const int seen = *begun;
             int which = -1;
             const int32_t result = kind.load(target.c_str(), which);
             ++loads;
@@ -370,7 +379,11 @@ TEST(SharedFile, LoadsBesideInPlaceSavesGetOneWholeFile)
                 first_fault = "load " + std::to_string(loads) + " returned " + std::to_string(result) +
                               (which < 0 ? " with neither content" : "");
             }
+            do {
+                writing = waitpid(writer, &status, WNOHANG) == 0;
+            } while (writing && *begun == seen);
         }
+        munmap(begun, sizeof(std::atomic<int>));
         EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
         EXPECT_EQ(first_fault, "") << "of " << loads << " loads";
         EXPECT_EQ(files_test::folder_names(dir.file("ro")), std::vector<std::string>{"shared"});
