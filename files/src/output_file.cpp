@@ -13,6 +13,7 @@
 #include <sys/random.h>
 #include <sys/stat.h>
 #include <sys/vfs.h>
+#include <linux/limits.h>
 #include <sys/xattr.h>
 #include <unistd.h>
 #include <vector>
@@ -344,25 +345,32 @@ int open_target(int dir_fd, const std::string& name, struct stat& st)
     return fd;
 }
 
-// The access ACL of the file name in the folder, read without opening the file (opening it could make a FUSE
-// share hide it under a name of its own when it is replaced soon after): through /proc, else through an open
-// for writing, which the writer may do. Empty where it has none.
-std::string file_access_acl(int dir_fd, const std::string& name)
+// Reads the access ACL of the file name in the folder into acl (empty where it has none) without opening the
+// file, as opening it could make a FUSE share hide it under a name of its own when it is replaced soon after:
+// through /proc, else through an open for writing, which the writer may do. False where it cannot be read.
+bool read_file_access_acl(int dir_fd, const std::string& name, std::string& acl)
 {
     const std::string self = "/proc/self/fd/" + std::to_string(dir_fd) + "/" + name;
-    std::string value(256, '\0');
-    const ssize_t n = ::lgetxattr(self.c_str(), access_acl, value.data(), value.size());
-    if (n >= 0) {
-        value.resize(static_cast<size_t>(n));
-        return value;
+    acl.assign(256, '\0');
+    ssize_t n = ::lgetxattr(self.c_str(), access_acl, acl.data(), acl.size());
+    if (n < 0 && errno == ERANGE) {
+        acl.assign(XATTR_SIZE_MAX, '\0');
+        n = ::lgetxattr(self.c_str(), access_acl, acl.data(), acl.size());
     }
-    if (errno == ENODATA || not_offered(errno)) return {};
+    if (n >= 0) {
+        acl.resize(static_cast<size_t>(n));
+        return true;
+    }
+    acl.clear();
+    if (errno == ENODATA || not_offered(errno)) return true;
     struct stat st {};
     const int fd = open_target(dir_fd, name, st);
-    if (fd < 0) return {};
-    value = read_attribute(fd, access_acl);
+    if (fd < 0) return not_offered(errno);
+    errno = 0;
+    acl = read_attribute(fd, access_acl);
+    const bool read = !acl.empty() || errno == 0 || errno == ENODATA || not_offered(errno);
     ::close(fd);
-    return value;
+    return read;
 }
 
 // A FUSE file system hides a file that is still open when another file is renamed over it, under a name of its
@@ -500,14 +508,15 @@ output_file::output_file(const char* path)
             return;
         }
         replacing_ = true;
-        old_acl_ = file_access_acl(dir_fd_, name_);
+        // An ACL that cannot be read cannot be given to a new file: the file is then written in place.
+        keeps_acl_ = read_file_access_acl(dir_fd_, name_, old_acl_);
     } else if (errno != ENOENT) {
         error_ = errno;
         return;
     }
     error_ = 0;
     // Another name of the same file would keep the old content: such a file is written in place.
-    if (old_.st_nlink <= 1) {
+    if (old_.st_nlink <= 1 && keeps_acl_) {
         fd_ = open_temporary();
         error_ = fd_ < 0 ? errno : 0;
         if (fd_ >= 0 && replacing_ && !carries_old_attributes()) {

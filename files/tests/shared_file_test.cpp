@@ -170,6 +170,13 @@ struct access_case {
     way saved;
 };
 
+// An ACL longer than the first buffer a reader of it may try.
+const std::string forty_users_acl = [] {
+    std::string text = "u::rw-";
+    for (int user = 62000; user < 62040; ++user) text += ",u:" + std::to_string(user) + ":r--";
+    return text + ",g::---,m::r--,o::---";
+}();
+
 const access_case access_cases[] = {
     {"new file in a folder whose default ACL keeps it private, umask 022", saver, saver_group, 0755,
      "u::rwx,g::---,o::---", 0, 0, 0, nullptr, false, saver, 022, 0600, "u::rw-,g::---,o::---", way::replaced},
@@ -182,6 +189,8 @@ const access_case access_cases[] = {
      nullptr, way::replaced},
     {"own private file that a colleague may read by ACL", saver, saver_group, 0755, nullptr, saver, saver_group, 0600,
      "u::rw-,u:61002:r--,g::---,m::r--,o::---", false, saver, 022, 0, nullptr, way::replaced},
+    {"own file whose ACL names forty users", saver, saver_group, 0755, nullptr, saver, saver_group, 0600,
+     forty_users_acl.c_str(), false, saver, 022, 0, nullptr, way::replaced},
     {"own set-group-ID file in a folder with a default ACL", saver, saver_group, 0755, "u::rwx,g::r-x,o::---", saver,
      team, 02750, nullptr, false, saver, 022, 0, nullptr, way::replaced},
     {"colleague's file in a setgid team folder", 0, team, 02775, nullptr, colleague, team, 0664, nullptr, false, saver,
