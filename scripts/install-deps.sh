@@ -9,7 +9,7 @@ packages=(
   libgtest-dev libgmock-dev googletest libbenchmark-dev libssl-dev
   qt6-base-dev qt6-base-dev-tools libgl-dev libglx-dev
   libqt6widgets6 qt6-qpa-plugins xauth xvfb locales
-  fuse3 libfuse3-dev
+  fuse3 libfuse3-dev libacl1-dev
 )
 # The test that saves into a real share: a Samba server, and gvfs mounting it over FUSE in a D-Bus session of
 # its own. Only for the tests, so that building the program installs no file server.

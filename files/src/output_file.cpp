@@ -7,10 +7,16 @@
 #include <cstdio>
 #include <cstring>
 #include <ctime>
+#include <endian.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/random.h>
 #include <sys/stat.h>
+#include <sys/vfs.h>
+#include <linux/limits.h>
+#include <sys/xattr.h>
 #include <unistd.h>
+#include <vector>
 
 namespace files {
 namespace {
@@ -76,25 +82,166 @@ mode_t current_umask()
     return mask;
 }
 
-// Takes an exclusive lock on the whole open file, waiting for another holder up to in_place_lock_wait_ms. An
-// open-file-description lock: it belongs to this open of the file, not to the process, so two writers in one
-// process exclude each other too, and closing the file releases it.
-bool lock_whole_file(int fd)
+// A kind of lock, or of file attribute, that the file system does not offer: there is nothing of that kind to
+// honour or to keep.
+bool not_offered(int error)
+{
+    return error == ENOLCK || error == EOPNOTSUPP || error == ENOTSUP || error == ENOSYS;
+}
+
+// Takes a lock on the whole open file, exclusive or shared, of both kinds that programs take: an
+// open-file-description lock, which classic POSIX record locks meet too, and a flock(2) lock, which neither of
+// those sees. Waits for holders of either up to in_place_lock_wait_ms, never holding one kind while it waits for
+// the other. The open-file-description lock belongs to this open of the file, not to the process, so two
+// writers in one process exclude each other too, and closing the file releases both. A kind the file system
+// does not offer is skipped. False with errno EWOULDBLOCK once the wait is over, or with the error.
+bool lock_whole_file(int fd, bool exclusive)
 {
     struct flock whole {};
-    whole.l_type = F_WRLCK;
+    whole.l_type = exclusive ? F_WRLCK : F_RDLCK;
     whole.l_whence = SEEK_SET;
+    struct flock none = whole;
+    none.l_type = F_UNLCK;
     timespec pause{0, 1'000'000};
     for (long waited_ns = 0;;) {
-        if (::fcntl(fd, F_OFD_SETLK, &whole) == 0) return true;
-        if ((errno != EAGAIN && errno != EACCES) || waited_ns >= output_file::in_place_lock_wait_ms * 1'000'000L) {
-            if (errno == EACCES) errno = EAGAIN;
+        bool busy = false;
+        if (::fcntl(fd, F_OFD_SETLK, &whole) != 0) {
+            if (errno != EAGAIN && errno != EACCES && !not_offered(errno)) return false;
+            busy = errno == EAGAIN || errno == EACCES;
+        }
+        if (!busy && ::flock(fd, (exclusive ? LOCK_EX : LOCK_SH) | LOCK_NB) != 0 && !not_offered(errno)) {
+            const int error = errno;
+            ::fcntl(fd, F_OFD_SETLK, &none);
+            if (error != EWOULDBLOCK) {
+                errno = error;
+                return false;
+            }
+            busy = true;
+        }
+        if (!busy) return true;
+        if (waited_ns >= output_file::in_place_lock_wait_ms * 1'000'000L) {
+            errno = EWOULDBLOCK;
             return false;
         }
         ::nanosleep(&pause, nullptr);
         waited_ns += pause.tv_nsec;
         if (pause.tv_nsec < 64'000'000) pause.tv_nsec *= 2;
     }
+}
+
+constexpr char access_acl[] = "system.posix_acl_access";
+constexpr char default_acl[] = "system.posix_acl_default";
+
+// An ACL as the system stores it in the attributes above: a 4-byte version, then 8-byte entries of a tag, the
+// permissions and an id, little endian.
+constexpr size_t acl_header_bytes = 4, acl_entry_bytes = 8;
+constexpr uint16_t acl_user_obj = 0x01, acl_user = 0x02, acl_group_obj = 0x04, acl_group = 0x08, acl_mask = 0x10,
+                   acl_other = 0x20;
+
+// The attribute name of fd's file, empty where it has none or it cannot be read.
+std::string read_attribute(int fd, const char* name)
+{
+    std::string value(256, '\0');
+    for (;;) {
+        const ssize_t n = ::fgetxattr(fd, name, value.data(), value.size());
+        if (n >= 0) {
+            value.resize(static_cast<size_t>(n));
+            return value;
+        }
+        if (errno != ERANGE || value.size() > 65536) return {};
+        value.resize(value.size() * 4);
+    }
+}
+
+// Gives fd's file the access ACL acl, or takes away the one it has (which a folder's default ACL may have
+// given it) when acl is empty.
+bool set_access_acl(int fd, const std::string& acl)
+{
+    const int r = acl.empty() ? ::fremovexattr(fd, access_acl) : ::fsetxattr(fd, access_acl, acl.data(), acl.size(), 0);
+    return r == 0 || (acl.empty() && errno == ENODATA) || not_offered(errno);
+}
+
+// The folder's default ACL, read through a handle that may only name it (O_PATH): through /proc, else through
+// an open for reading. Empty where it has none or it cannot be read.
+std::string folder_default_acl(int dir_fd)
+{
+    const std::string self = "/proc/self/fd/" + std::to_string(dir_fd);
+    std::string value(256, '\0');
+    const ssize_t n = ::getxattr(self.c_str(), default_acl, value.data(), value.size());
+    if (n >= 0) {
+        value.resize(static_cast<size_t>(n));
+        return value;
+    }
+    if (errno == ENODATA || not_offered(errno)) return {};
+    const int dir = ::openat(dir_fd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dir < 0) return {};
+    value = read_attribute(dir, default_acl);
+    ::close(dir);
+    return value;
+}
+
+// What the kernel gives a file created with mode 0666 in a folder with the default ACL acl: the ACL with its
+// owner, owning-group (or mask) and other entries limited by 0666, and the mode that follows from them. acl
+// becomes empty where the result says no more than the mode, as the kernel then keeps no ACL.
+mode_t masked_by_create_mode(std::string& acl)
+{
+    mode_t mode = 0666;
+    bool beyond_mode = false;
+    uint16_t *group_obj = nullptr, *mask = nullptr;
+    std::vector<uint16_t> perms((acl.size() - acl_header_bytes) / acl_entry_bytes);
+    for (size_t i = 0; i < perms.size(); ++i) {
+        uint16_t tag = 0, perm = 0;
+        std::memcpy(&tag, acl.data() + acl_header_bytes + i * acl_entry_bytes, 2);
+        std::memcpy(&perm, acl.data() + acl_header_bytes + i * acl_entry_bytes + 2, 2);
+        perms[i] = le16toh(perm);
+        switch (le16toh(tag)) {
+            case acl_user_obj:
+                perms[i] &= (mode >> 6) & 7;
+                mode &= (perms[i] << 6) | ~S_IRWXU;
+                break;
+            case acl_other:
+                perms[i] &= mode & 7;
+                mode &= perms[i] | ~S_IRWXO;
+                break;
+            case acl_group_obj:
+                group_obj = &perms[i];
+                break;
+            case acl_mask:
+                mask = &perms[i];
+                beyond_mode = true;
+                break;
+            case acl_user:
+            case acl_group:
+                beyond_mode = true;
+                break;
+        }
+    }
+    if (uint16_t* group_class = mask != nullptr ? mask : group_obj) {
+        *group_class &= (mode >> 3) & 7;
+        mode &= (*group_class << 3) | ~S_IRWXG;
+    }
+    if (!beyond_mode) {
+        acl.clear();
+        return mode;
+    }
+    for (size_t i = 0; i < perms.size(); ++i) {
+        const uint16_t perm = htole16(perms[i]);
+        std::memcpy(acl.data() + acl_header_bytes + i * acl_entry_bytes + 2, &perm, 2);
+    }
+    return mode;
+}
+
+// What an ordinary create (mode 0666) by this process gives a new file in the folder: the folder's default
+// ACL limited by 0666 where it has one (the umask then plays no part), else 0666 less the umask. acl receives
+// the ACL the file gets, empty for none.
+mode_t ordinary_create(int dir_fd, std::string& acl)
+{
+    acl = folder_default_acl(dir_fd);
+    if (acl.size() < acl_header_bytes || (acl.size() - acl_header_bytes) % acl_entry_bytes != 0) {
+        acl.clear();
+        return 0666 & ~current_umask();
+    }
+    return masked_by_create_mode(acl);
 }
 
 // Gives the file its mode. A file system that keeps no modes (a share mounted through gvfs) refuses every
@@ -132,6 +279,12 @@ int output_file::open_for_reading(const char* path)
     if (fd >= 0 && (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || ::fcntl(fd, F_SETFL, 0) != 0)) {
         ::close(fd);
         errno = EINVAL;
+        return -1;
+    }
+    if (fd >= 0 && !lock_whole_file(fd, false)) {
+        const int refused = errno;
+        ::close(fd);
+        errno = refused;
         return -1;
     }
     errno = error;
@@ -174,14 +327,16 @@ bool output_file::find_target(const char* path)
     }
 }
 
-// Opens the target for writing without emptying it and locks it against other writers. O_NONBLOCK keeps a pipe
-// put there meanwhile from blocking the open; anything but a regular file is refused.
-int output_file::open_in_place() const
+namespace {
+
+// Opens the target for writing without emptying it: to read what a new file has to carry, and to lock or
+// write it. O_NONBLOCK keeps a pipe put there meanwhile from blocking the open; anything but a regular file is
+// refused.
+int open_target(int dir_fd, const std::string& name, struct stat& st)
 {
-    const int fd = ::openat(dir_fd_, name_.c_str(), O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    const int fd = ::openat(dir_fd, name.c_str(), O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) return -1;
-    struct stat st {};
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || ::fcntl(fd, F_SETFL, 0) != 0 || !lock_whole_file(fd)) {
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || ::fcntl(fd, F_SETFL, 0) != 0) {
         const int error = S_ISREG(st.st_mode) ? errno : EINVAL;
         ::close(fd);
         errno = error;
@@ -190,12 +345,68 @@ int output_file::open_in_place() const
     return fd;
 }
 
-// Opens a temporary file in the target's folder, readable by the owner alone until commit() gives it its mode:
-// an unnamed one where the file system offers them and /proc lets it be named later, else a hidden one.
+// Reads the access ACL of the file name in the folder into acl (empty where it has none) without opening the
+// file, as opening it could make a FUSE share hide it under a name of its own when it is replaced soon after:
+// through /proc, else through an open for writing, which the writer may do. False where it cannot be read.
+bool read_file_access_acl(int dir_fd, const std::string& name, std::string& acl)
+{
+    const std::string self = "/proc/self/fd/" + std::to_string(dir_fd) + "/" + name;
+    acl.assign(256, '\0');
+    ssize_t n = ::lgetxattr(self.c_str(), access_acl, acl.data(), acl.size());
+    if (n < 0 && errno == ERANGE) {
+        acl.assign(XATTR_SIZE_MAX, '\0');
+        n = ::lgetxattr(self.c_str(), access_acl, acl.data(), acl.size());
+    }
+    if (n >= 0) {
+        acl.resize(static_cast<size_t>(n));
+        return true;
+    }
+    acl.clear();
+    if (errno == ENODATA || not_offered(errno)) return true;
+    struct stat st {};
+    const int fd = open_target(dir_fd, name, st);
+    if (fd < 0) return not_offered(errno);
+    errno = 0;
+    acl = read_attribute(fd, access_acl);
+    const bool read = !acl.empty() || errno == 0 || errno == ENODATA || not_offered(errno);
+    ::close(fd);
+    return read;
+}
+
+// A FUSE file system hides a file that is still open when another file is renamed over it, under a name of its
+// own that stays behind until the last close reaches the server.
+bool on_fuse(int dir_fd)
+{
+    constexpr decltype(statfs::f_type) fuse_magic = 0x65735546;
+    struct statfs fs {};
+    return ::fstatfs(dir_fd, &fs) == 0 && fs.f_type == fuse_magic;
+}
+
+}  // namespace
+
+// Locks the opened target against other writers and readers, for writing it in place.
+bool output_file::lock_in_place(int fd)
+{
+    if (!lock_whole_file(fd, true)) {
+        const int error = errno;
+        ::close(fd);
+        errno = error;
+        return false;
+    }
+    fd_ = fd;
+    in_place_ = true;
+    return true;
+}
+
+// Opens a temporary file in the target's folder that nobody else can open before commit(): an unnamed one
+// where the file system offers them and /proc lets it be named later, made as an ordinary file is (the kernel
+// applies the umask or the folder's default ACL); else a hidden one readable by the owner alone, whose mode
+// commit() settles.
 int output_file::open_temporary()
 {
     if (::access("/proc/self/fd", X_OK) == 0) {
-        const int fd = ::openat(dir_fd_, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
+        const int fd = ::openat(dir_fd_, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
+        unnamed_ = fd >= 0;
         if (fd >= 0) return fd;
     }
     for (unsigned attempt = 0; attempt < 100; ++attempt) {
@@ -208,6 +419,36 @@ int output_file::open_temporary()
     }
     temp_.clear();
     return -1;
+}
+
+// Gives the new file what the old one has, as far as it can be given before the file is complete: all of it to
+// an unnamed file, which nobody can open, and to a hidden one only its group while it is readable by its owner
+// alone (commit() gives the rest). False where the system refuses a step, or where a hidden file would need
+// another owner and could be opened by that owner before it is complete: the target is then written in place.
+// The order matters: a change of owner clears the set-ID bits and an ACL sets the group bits, so the mode comes
+// last.
+bool output_file::carries_old_attributes()
+{
+    struct stat now {};
+    if (::fstat(fd_, &now) != 0) return false;
+    if (!unnamed_ && now.st_uid != old_.st_uid) return false;
+    if ((now.st_uid != old_.st_uid || now.st_gid != old_.st_gid) && ::fchown(fd_, old_.st_uid, old_.st_gid) != 0 &&
+        !not_offered(errno)) {
+        return false;
+    }
+    return !unnamed_ || (set_access_acl(fd_, old_acl_) && set_mode(fd_, old_.st_mode & 07777));
+}
+
+// On the complete temporary file: the ACL and mode of the file it replaces, or of an ordinary new file, where
+// the file does not have them yet. An unnamed file has all but the mode from the start; the writes may have
+// cleared its set-ID bits, so the mode is given again.
+bool output_file::give_final_attributes()
+{
+    if (replacing_) return (unnamed_ || set_access_acl(fd_, old_acl_)) && set_mode(fd_, old_.st_mode & 07777);
+    if (unnamed_) return true;
+    std::string acl;
+    const mode_t mode = ordinary_create(dir_fd_, acl);
+    return set_access_acl(fd_, acl) && set_mode(fd_, mode);
 }
 
 // Gives the unnamed temporary file a hidden name of its own in the target's folder.
@@ -225,6 +466,27 @@ bool output_file::name_temporary()
     return false;
 }
 
+// Renames the complete temporary file over the target, holding the target's locks as an in-place writer
+// would, so that the replacement waits for a program that has the file locked and never goes past it. A
+// target that cannot be opened for locking (gone meanwhile, or on a share that opens nothing for writing in
+// place) is replaced without, and so is one on a FUSE file system, which would keep the locked file behind.
+bool output_file::replace_target()
+{
+    struct stat st {};
+    const int target = replacing_ && !on_fuse(dir_fd_) ? open_target(dir_fd_, name_, st) : -1;
+    if (target >= 0 && !lock_whole_file(target, true)) {
+        const int error = errno;
+        ::close(target);
+        errno = error;
+        return false;
+    }
+    const bool renamed = ::renameat(dir_fd_, temp_.c_str(), dir_fd_, name_.c_str()) == 0;
+    const int error = errno;
+    if (target >= 0) ::close(target);
+    errno = error;
+    return renamed;
+}
+
 output_file::output_file(const char* path)
 {
     error_ = ENOENT;
@@ -234,11 +496,10 @@ output_file::output_file(const char* path)
         return;
     }
 
-    struct stat st {};
-    if (::fstatat(dir_fd_, name_.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0) {
+    if (::fstatat(dir_fd_, name_.c_str(), &old_, AT_SYMLINK_NOFOLLOW) == 0) {
         // A folder, a pipe or a device is no file to replace; opening a pipe for writing would wait for a reader.
-        if (!S_ISREG(st.st_mode)) {
-            error_ = S_ISDIR(st.st_mode) ? EISDIR : EINVAL;
+        if (!S_ISREG(old_.st_mode)) {
+            error_ = S_ISDIR(old_.st_mode) ? EISDIR : EINVAL;
             return;
         }
         // A file the user may not write stays as it is, as if it had been opened in place.
@@ -246,26 +507,38 @@ output_file::output_file(const char* path)
             error_ = errno;
             return;
         }
-        mode_ = st.st_mode & 07777;
         replacing_ = true;
+        // An ACL that cannot be read cannot be given to a new file: the file is then written in place.
+        keeps_acl_ = read_file_access_acl(dir_fd_, name_, old_acl_);
     } else if (errno != ENOENT) {
         error_ = errno;
         return;
     }
-    fd_ = open_temporary();
-    error_ = fd_ < 0 ? errno : 0;
-    if (fd_ < 0) {
-        // A folder that takes no new file may still hold a file the user can write: write that one in place,
-        // once make_room() has made sure of the space.
-        if (!replacing_) return;
-        fd_ = open_in_place();
-        in_place_ = true;
-        // A file system that writes no file in place (gvfs's SMB share) leaves the folder's refusal as the reason,
-        // so that a read-only share says "Permission denied".
-        if (fd_ < 0 && errno != ENOTSUP && errno != EOPNOTSUPP) error_ = errno;
-        if (fd_ < 0) return;
-        error_ = 0;
+    error_ = 0;
+    // Another name of the same file would keep the old content: such a file is written in place.
+    if (old_.st_nlink <= 1 && keeps_acl_) {
+        fd_ = open_temporary();
+        error_ = fd_ < 0 ? errno : 0;
+        if (fd_ >= 0 && replacing_ && !carries_old_attributes()) {
+            discard();
+            unnamed_ = false;
+            error_ = 0;
+        }
     }
+    if (fd_ < 0 && replacing_) {
+        // A folder that takes no new file may still hold a file the user can write: write that one in place,
+        // once make_room() has made sure of the space. So is a file that a new file could not stand for.
+        struct stat st {};
+        const int target = open_target(dir_fd_, name_, st);
+        if (target >= 0 && lock_in_place(target)) {
+            error_ = 0;
+        } else if (error_ == 0 || (errno != ENOTSUP && errno != EOPNOTSUPP)) {
+            // A file system that writes no file in place (gvfs's SMB share) leaves the folder's refusal as the
+            // reason, so that a read-only share says "Permission denied".
+            error_ = errno;
+        }
+    }
+    if (fd_ < 0) return;
     buffer_.reset(new (std::nothrow) char[buffer_size]);
     if (!buffer_) {
         error_ = ENOMEM;
@@ -300,9 +573,17 @@ bool output_file::make_room(uint64_t size)
 {
     if (fd_ < 0) return false;
     if (!in_place_) return true;
-    const int refused = size > uint64_t{INT64_MAX} ? EFBIG
-                        : size > 0                 ? ::posix_fallocate(fd_, 0, static_cast<off_t>(size))
-                                                   : 0;
+    // fallocate(2) itself, not posix_fallocate(): where the file system cannot set space aside, the C library's
+    // stand-in reads and writes the file a byte per block, which fails on a file open for writing only. The
+    // space is a hint such a file system (FUSE, some network shares) does not take: the writes then go on, and a
+    // disk that is really full refuses one of them.
+    const int refused = size > uint64_t{INT64_MAX}                                           ? EFBIG
+                        : size == 0 || ::fallocate(fd_, 0, 0, static_cast<off_t>(size)) == 0 ? 0
+                                                                                             : errno;
+    if (not_offered(refused)) {
+        room_ = UINT64_MAX;
+        return true;
+    }
     if (refused != 0) {
         fail(refused);
         return false;
@@ -367,15 +648,14 @@ bool output_file::commit()
     if (in_place_ && !failed_ && ::ftruncate(fd_, static_cast<off_t>(written_)) != 0) fail(errno);
     if (!failed_ && ::fsync(fd_) != 0) fail(errno);
     if (!in_place_ && !failed_) {
-        // Only now, complete and synced, may the file be read by others: the mode of the file it replaces, or
-        // what a new file gets from the umask. Then an unnamed file gets its name.
-        if (!set_mode(fd_, replacing_ ? mode_ : 0666 & ~current_umask())) fail(errno);
-        if (!failed_ && temp_.empty() && !name_temporary()) fail(errno);
+        // Only now, complete and synced, may a hidden file be read by others. Then an unnamed file gets its name.
+        if (!give_final_attributes()) fail(errno);
+        if (!failed_ && unnamed_ && !name_temporary()) fail(errno);
     }
     const int fd = fd_;
     fd_ = -1;
     if (::close(fd) != 0) fail(errno);
-    if (!failed_ && !in_place_ && ::renameat(dir_fd_, temp_.c_str(), dir_fd_, name_.c_str()) != 0) fail(errno);
+    if (!failed_ && !in_place_ && !replace_target()) fail(errno);
     if (failed_) {
         discard();
         return false;

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <sys/stat.h>
 #include <sys/types.h>
 
 namespace files {
@@ -16,14 +17,16 @@ class output_file {
 public:
     // Creates the temporary file for path: an unnamed file where the file system offers them (O_TMPFILE), so
     // that a writer killed on the way leaves nothing behind, else a hidden file ".~" and 12 hexadecimal digits.
-    // Either is readable by its owner alone until commit(). A new file then gets the permissions of the
-    // process's umask, a replaced file keeps its own; a file system that keeps no modes keeps its own. A
-    // symbolic link is followed to the file it names, which is made when missing; the
-    // link itself stays. Refused at once, without opening anything for writing: a loop of links, and a target
-    // that is neither missing nor a regular file (a folder, a pipe, a device). A regular file in a folder where
-    // no temporary file can be made is written in place instead, under an exclusive lock on the whole file
-    // that another in-place writer waits for (in_place_lock_wait_ms at most, then the file is refused); see
-    // make_room(). Failure shows through is_open().
+    // Nobody else can open either before commit(). A new file ends with what an ordinary create by the same user
+    // in the same folder gives it (the umask, or the folder's default ACL); a replaced file keeps its owner,
+    // group, mode and ACL. Where a new file cannot carry these (another user's file, a file with more than one
+    // link, a group or ACL this user may not give) the file is written in place instead, as is a regular file in
+    // a folder where no temporary file can be made: under an exclusive lock of both kinds (fcntl and flock) on
+    // the whole file, for which the writer waits in_place_lock_wait_ms at most before it refuses the file; see
+    // make_room(). A file system that keeps no owners or modes keeps its own. A symbolic link is followed to the
+    // file it names, which is made when missing; the link itself stays. Refused at once, without opening
+    // anything for writing: a loop of links, and a target that is neither missing nor a regular file (a folder,
+    // a pipe, a device). Failure shows through is_open().
     explicit output_file(const char* path);
     output_file(const output_file&) = delete;
     output_file& operator=(const output_file&) = delete;
@@ -40,7 +43,8 @@ public:
     // Sets aside the disk space for a file of size bytes before the first old byte is overwritten, so that a
     // full disk refuses the file instead of leaving a fragment of it. Needed only in_place(), where every
     // write beyond size fails (and so does every write when this was not called); elsewhere it returns true at
-    // once. False when the space cannot be had; the target is then untouched.
+    // once. False when the space cannot be had; the target is then untouched. On a file system that cannot set
+    // space aside the writes go on unchecked, and only a disk that is really full refuses one.
     bool make_room(uint64_t size);
 
     void write(const char* data, size_t size);
@@ -54,10 +58,12 @@ public:
     }
     void advance(size_t size) { used_ += size; }
 
-    // Flushes and syncs the file, gives it its mode and a name, closes it and puts it in place of the target;
-    // between naming and renaming a kill would leave the hidden file. False when any step, or any
-    // earlier write, failed; the target is then untouched (in place: unless a write failed for another reason
-    // than room) and the temporary file gone (see left_behind()).
+    // Flushes and syncs the file, gives it its mode and a name, closes it and puts it in place of the target,
+    // once it holds the target's locks as an in-place writer does (so a program that holds the file locked keeps
+    // it, and the replacement fails with EWOULDBLOCK after the wait); between naming and renaming a kill would
+    // leave the hidden file. False when any step, or any earlier write, failed; the target is then untouched
+    // (in place: unless a write failed for another reason than room) and the temporary file gone (see
+    // left_behind()).
     bool commit();
 
     // The system's error number of the step that failed (the file not opened, a write, the sync or the
@@ -67,22 +73,27 @@ public:
     // Opens path for reading through a handle on its folder, as the writers reach their target, so that every
     // path a writer takes can be read back: its folder part and its last name need to fit the system's limits,
     // not the whole path. O_NONBLOCK keeps a pipe from blocking the open; anything but a regular file is
-    // refused. Returns the descriptor, or -1 with errno set.
+    // refused. The file is returned under a shared lock of both kinds, taken as the writers take theirs (waiting
+    // in_place_lock_wait_ms at most for a writer, then failing with EWOULDBLOCK), so that a read till close sees
+    // the old file or the new one, whole. Returns the descriptor, or -1 with errno set.
     static int open_for_reading(const char* path);
 
     // After a failure: the temporary file that could not be removed (the folder it is in was gone or refused
     // the removal), as a path; empty when nothing was left behind.
     const std::string& left_behind() const { return left_behind_; }
 
-    // How long an in-place write waits for another writer of the same file to finish before it gives up.
+    // How long a writer or reader waits for another program's lock on the file before it gives up.
     static constexpr long in_place_lock_wait_ms = 10'000;
 
     static constexpr size_t buffer_size = size_t{1} << 20;
 
 private:
     bool find_target(const char* path);
-    int open_in_place() const;
+    bool lock_in_place(int fd);
     int open_temporary();
+    bool carries_old_attributes();
+    bool give_final_attributes();
+    bool replace_target();
     bool name_temporary();
     void write_out(const char* data, size_t size);
     void flush_buffer();
@@ -98,7 +109,10 @@ private:
     std::string temp_;       // the temporary file's name, short whatever the target's; empty while it has none
     std::string left_behind_;
     bool replacing_ = false;  // the target exists
-    mode_t mode_ = 0;         // the mode of the file replaced
+    bool unnamed_ = false;    // the temporary file is an O_TMPFILE one, so nobody but this writer can open it
+    struct stat old_ {};      // the file replaced
+    std::string old_acl_;     // its access ACL as the system stores it; empty where it has none
+    bool keeps_acl_ = true;   // false where its ACL could not be read
     std::unique_ptr<char[]> buffer_;
     size_t used_ = 0;
     uint64_t room_ = 0;     // in place: the bytes make_room() set aside

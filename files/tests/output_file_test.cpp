@@ -22,12 +22,16 @@
 #include <vector>
 
 #include "quimbel.h"
+#include "other_user.h"
 #include "settings_rec.h"
 #include "test_folder.h"
 #include "test_share_mount.h"
 
 namespace {
 
+using files_test::as_ordinary_user;
+using files_test::become_ordinary_user;
+using files_test::exit_code_in_child;
 using files_test::read_file;
 using files_test::test_folder;
 using files_test::write_file;
@@ -61,31 +65,6 @@ std::vector<writer> all_writers()
              return save_Common_Config(p, "host", "10.0.0.1", 1, 1, 0, long_folder.c_str());
          }},
     };
-}
-
-// Runs fn in a child process and returns its exit code, 128 + the signal that ended it, or 127 where no child
-// could be made.
-int exit_code_in_child(const std::function<int()>& fn)
-{
-    const pid_t child = fork();
-    if (child < 0) return 127;
-    if (child == 0) _exit(fn());
-    int status = 0;
-    waitpid(child, &status, 0);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-}
-
-// Makes the calling process an ordinary user when it runs as root, whom permissions do not bind; false where that
-// fails.
-bool become_ordinary_user()
-{
-    return geteuid() != 0 || (setgid(65534) == 0 && setuid(65534) == 0);
-}
-
-// Runs check in a child process as an ordinary user.
-bool as_ordinary_user(const std::function<bool()>& check)
-{
-    return exit_code_in_child([&] { return become_ordinary_user() && check() ? 0 : 1; }) == 0;
 }
 
 // A writable file in a folder that takes no new file, so that every writer writes it in place (as an ordinary
@@ -259,13 +238,22 @@ TEST(OutputFile, AnyLegalPathWorksThroughTheTemporaryFile)
             ASSERT_EQ(w.write(target.c_str()), 0);
             const std::string fresh = without_date(read_file(target));
             EXPECT_FALSE(fresh.empty());
-            // An existing file is replaced, not written in place: a second name of the old file keeps its bytes.
+            // An existing file is replaced by a new one, unless it has a second name: that one is written in
+            // place, so that both names keep naming the same file.
+            write_file(target, "the user's old file");
+            struct stat before {
+            }, after{};
+            ASSERT_EQ(stat(target.c_str(), &before), 0);
+            EXPECT_EQ(w.write(target.c_str()), 0);
+            ASSERT_EQ(stat(target.c_str(), &after), 0);
+            EXPECT_NE(after.st_ino, before.st_ino);
+            EXPECT_EQ(without_date(read_file(target)), fresh);
             write_file(target, "the user's old file");
             unlink(twin.c_str());
             ASSERT_EQ(link(target.c_str(), twin.c_str()), 0) << std::strerror(errno);
             EXPECT_EQ(w.write(target.c_str()), 0);
             EXPECT_EQ(without_date(read_file(target)), fresh);
-            EXPECT_EQ(read_file(twin), "the user's old file");
+            EXPECT_EQ(without_date(read_file(twin)), fresh);
             EXPECT_EQ(entries(folder).size(), 2u);  // no temporary file left behind
         }
     }
@@ -700,6 +688,33 @@ TEST(OutputFile, WritersWorkOnAShareThatKeepsNoModes)
             EXPECT_EQ(entries(dir.file("backing")), std::set<std::string>{"out"});
             unlink(dir.file("share/out").c_str());
         }
+    }
+}
+
+TEST(OutputFile, InPlaceSavesGoOnWhereNoSpaceCanBeSetAside)
+{
+    // A share that sets no disk space aside, as FUSE mounts of an exFAT stick do not: a file written in place (one
+    // with a second name) is saved all the same, whole, under both names.
+    test_folder dir;
+    mkdir(dir.file("backing").c_str(), 0755);
+    mkdir(dir.file("share").c_str(), 0755);
+    const share_test::test_share_mount share(dir.file("backing"), dir.file("share"), UINT64_MAX, true);
+    if (!share.mounted()) GTEST_SKIP() << share.why_not();
+    std::set<std::string> names;
+    for (const writer& w : all_writers()) {
+        SCOPED_TRACE(w.name);
+        const std::string expected = dir.file("expected");
+        ASSERT_EQ(w.write(expected.c_str()), 0);
+        // Names of its own for each writer: the share's attributes of a name are cached for a while.
+        const std::string name = std::to_string(names.size() / 2);
+        const std::string file = dir.file("backing/" + name), twin = file + " twin";
+        write_file(file, std::string(100'000, 'o'));  // more than the new file, and over many blocks
+        ASSERT_EQ(link(file.c_str(), twin.c_str()), 0);
+        names.insert({name, name + " twin"});
+        EXPECT_EQ(w.write(dir.file("share/" + name).c_str()), 0);
+        EXPECT_TRUE(without_date(read_file(file)) == without_date(read_file(expected))) << "not the new file";
+        EXPECT_TRUE(read_file(twin) == read_file(file)) << "the second name was left with the old file";
+        EXPECT_EQ(entries(dir.file("backing")), names);
     }
 }
 

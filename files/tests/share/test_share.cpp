@@ -1,9 +1,11 @@
 // A stand-in for a network share mounted through FUSE, over a local folder: like a share mounted by gvfs it keeps
 // no modes (every mode or owner change is refused with ENOTSUP) and offers no unnamed temporary files. Given a
 // byte count, it behaves as a server that goes away once that many bytes were written: from then on every
-// write, sync, rename, removal and creation fails with EIO, while the folder can still be listed and read.
+// write, sync, rename, removal and creation fails with EIO, while the folder can still be listed and read. With
+// "no-fallocate" it cannot set disk space aside, as FUSE file systems such as exFAT's often cannot.
 //
-// Usage: test_share BACKING_FOLDER MOUNT_POINT [BYTES_BEFORE_GONE]. Runs in the foreground until unmounted.
+// Usage: test_share BACKING_FOLDER MOUNT_POINT [BYTES_BEFORE_GONE [no-fallocate]]. Runs in the foreground until
+// unmounted.
 #define FUSE_USE_VERSION 31
 #include <fuse3/fuse.h>
 
@@ -161,7 +163,7 @@ int main(int argc, char** argv)
     ops.flush = share_flush;
     ops.release = share_release;
     ops.truncate = share_truncate;
-    ops.fallocate = share_fallocate;
+    if (argc <= 4 || std::strcmp(argv[4], "no-fallocate") != 0) ops.fallocate = share_fallocate;
     ops.rename = share_rename;
     ops.unlink = share_unlink;
     ops.chmod = share_chmod;

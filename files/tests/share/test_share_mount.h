@@ -18,15 +18,17 @@ namespace share_test {
 
 class test_share_mount {
 public:
-    // Serves backing at mount_point; with bytes_before_gone the server goes away after that many bytes written.
+    // Serves backing at mount_point; with bytes_before_gone the server goes away after that many bytes written;
+    // with refuses_fallocate it sets no disk space aside.
     test_share_mount(const std::string& backing, const std::string& mount_point,
-                     std::uint64_t bytes_before_gone = UINT64_MAX)
+                     std::uint64_t bytes_before_gone = UINT64_MAX, bool refuses_fallocate = false)
         : mount_point_(mount_point)
     {
 #ifndef TEST_SHARE_PROGRAM
         why_not_ = "the stand-in share was not built (libfuse3's headers are missing)";
         (void)backing;
         (void)bytes_before_gone;
+        (void)refuses_fallocate;
 #else
         if (::access("/dev/fuse", R_OK | W_OK) != 0) {
             why_not_ = "no /dev/fuse here";
@@ -38,7 +40,7 @@ public:
             const int null = ::open("/dev/null", O_WRONLY);
             if (null >= 0) ::dup2(null, STDERR_FILENO);
             ::execl(TEST_SHARE_PROGRAM, TEST_SHARE_PROGRAM, backing.c_str(), mount_point.c_str(), bytes.c_str(),
-                    static_cast<char*>(nullptr));
+                    refuses_fallocate ? "no-fallocate" : "", static_cast<char*>(nullptr));
             ::_exit(127);
         }
         // Mounted once the mount point lies on another device than its folder; the server ending first is a refusal.
