@@ -12,12 +12,12 @@
 
 #include <QApplication>
 #include <QComboBox>
-#include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QListView>
 #include <QMimeDatabase>
+#include <QPointer>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -224,9 +224,10 @@ QStringList names_listed(QFileDialog& dialog)
 
 // Drives the next file dialog as a user does: types folder into the name box and presses Enter to go there,
 // picks the last file type ("all files") with the keyboard, waits until the list shows wanted, then presses
-// Escape. Gives up (and closes the dialog) once give_up() says so.
-void visit_next_file_dialog(const QString& folder, const QStringList& wanted, dialog_visit& seen,
-                            std::function<bool()> give_up)
+// Escape. Gives up (and closes the dialog) once give_up() says so. Returns the timer that drives it, for the
+// caller to delete once the command is over (whether or not a dialog came).
+QPointer<QTimer> visit_next_file_dialog(const QString& folder, const QStringList& wanted, dialog_visit& seen,
+                                        std::function<bool()> give_up)
 {
     auto* timer = new QTimer(qApp);
     QObject::connect(timer, &QTimer::timeout, timer, [=, &seen, step = 0]() mutable {
@@ -239,7 +240,8 @@ void visit_next_file_dialog(const QString& folder, const QStringList& wanted, di
             return;
         }
         if (step == 0) {
-            // The user types into the dialog once it has come up in front.
+            // The user types into the dialog once it is in front; without a window manager, ask for that as one
+            // would give it.
             if (!dialog->isActiveWindow()) {
                 dialog->activateWindow();
                 return;
@@ -277,6 +279,7 @@ void visit_next_file_dialog(const QString& folder, const QStringList& wanted, di
         }
     });
     timer->start(10);
+    return timer;
 }
 
 class file_dialog_test : public ::testing::Test {
@@ -323,10 +326,12 @@ TEST_F(file_dialog_test, a_folder_with_a_file_whose_read_never_returns_is_listed
         platform.shown.clear();
         freeze_watchdog watchdog(folder, std::chrono::seconds(60));
         dialog_visit seen;
-        visit_next_file_dialog(folder_path, {QStringLiteral("stuck.kmsg"), QStringLiteral("notes.txt")}, seen,
-                               [&watchdog] { return watchdog.fired(); });
+        const QPointer<QTimer> driver =
+            visit_next_file_dialog(folder_path, {QStringLiteral("stuck.kmsg"), QStringLiteral("notes.txt")}, seen,
+                                   [&watchdog] { return watchdog.fired(); });
         QTest::mouseClick(r.command, Qt::LeftButton);
         watchdog.disarm();
+        delete driver.data();
 
         ASSERT_FALSE(watchdog.fired()) << "the window stopped answering while the dialog listed the folder";
         EXPECT_EQ(seen.title, QString::fromLatin1(r.title));
