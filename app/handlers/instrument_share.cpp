@@ -11,6 +11,7 @@
 #include <iterator>
 #include <optional>
 #include <system_error>
+#include <utility>
 #include <vector>
 
 #include "logic/instrument_share.h"
@@ -73,9 +74,17 @@ std::string unresolved_message(const program_state& state)
            waveform_share_path(address) + " on this computer. Nothing was written.";
 }
 
-std::string not_mounted_message(const std::string& remote, const std::optional<share_name>& share)
+// others: the share mounted from a server named otherwise. It is named but not used: the program resolves nothing
+// and cannot tell whether the two names stand for the same instrument.
+std::string not_mounted_message(const std::string& remote, const std::optional<share_name>& share,
+                                const std::vector<share_mount>& others)
 {
     std::string text = "Error: the instrument's waveform folder " + remote + " is not mounted on this computer.\n";
+    for (const share_mount& other : others) {
+        text += "The share " + other.mounted.share + " of the server " + other.mounted.server + " is mounted at " +
+                other.folder + ", but the program addresses the instrument as " + share->server +
+                " and uses only a share mounted under that name.\n";
+    }
     if (share) {
         text += "Mount the share " + mount_source_of(*share) +
                 " (with the desktop's file manager, or mount -t cifs) and try again.";
@@ -111,8 +120,8 @@ instrument_folder find_instrument_folder(const program_state& state)
             }
             return probe.usable;
         };
-        const std::optional<std::string> mounted =
-            mount_point_in_table(read_mount_table(state.mount_table_path), *share);
+        const std::string mount_table = read_mount_table(state.mount_table_path);
+        const std::optional<std::string> mounted = mount_point_in_table(mount_table, *share);
         if (mounted && usable(*mounted)) return {*mounted, {}};
 
         std::string runtime = state.runtime_folder;
@@ -120,7 +129,8 @@ instrument_folder find_instrument_folder(const program_state& state)
             const char* from_environment = std::getenv("XDG_RUNTIME_DIR");
             if (from_environment != nullptr) runtime = from_environment;
         }
-        const std::optional<std::string> entry = gvfs_entry_for(gvfs_entries(runtime), *share);
+        const std::vector<std::string> entries = gvfs_entries(runtime);
+        const std::optional<std::string> entry = gvfs_entry_for(entries, *share);
         if (entry) {
             const std::string folder = (std::filesystem::path(runtime) / "gvfs" / *entry).string();
             if (usable(folder)) return {folder, {}};
@@ -128,8 +138,14 @@ instrument_folder find_instrument_folder(const program_state& state)
         if (!unreachable_folder.empty()) {
             return {{}, unreachable_message(remote, unreachable_folder, unreachable_error)};
         }
+        std::vector<share_mount> others = mounts_from_other_servers_in_table(mount_table, *share);
+        for (share_mount& other : gvfs_entries_from_other_servers(entries, *share)) {
+            other.folder = (std::filesystem::path(runtime) / "gvfs" / other.folder).string();
+            others.push_back(std::move(other));
+        }
+        return {{}, not_mounted_message(remote, share, others)};
     }
-    return {{}, not_mounted_message(remote, share)};
+    return {{}, not_mounted_message(remote, share, {})};
 }
 
 }  // namespace app

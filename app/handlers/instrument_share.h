@@ -15,7 +15,8 @@ struct instrument_folder {
 
 // Looks the share of state.remote_waveform_folder up in state.mount_table_path and under
 // state.runtime_folder/gvfs. An unresolved address, a share that is not mounted, or a mount whose folder answers
-// with an error (its server gone) gives a problem message.
+// with an error (its server gone) gives a problem message. A share of the same name mounted from a server named
+// otherwise (the other form of the address) is not used; the message names it.
 instrument_folder find_instrument_folder(const program_state& state);
 
 }  // namespace app

@@ -77,6 +77,53 @@ bool is_smb_type(std::string_view type)
     return type == "cifs" || type == "smb3" || type == "smbfs";
 }
 
+// Every mount of a share itself (not of a folder inside it) by the SMB client in a mount table, with its
+// mount point, in table order.
+std::vector<share_mount> smb_share_mounts(std::string_view mount_table)
+{
+    std::vector<share_mount> mounts;
+    for (const std::string_view line : split(mount_table, '\n')) {
+        const std::vector<std::string_view> fields = fields_of(line);
+        if (fields.size() < 3 || !is_smb_type(fields[2])) continue;
+        std::string source = unescape_field(fields[0]);
+        if (source.size() > 2 && source.back() == '/') source.pop_back();
+        if (source.substr(0, 2) != "//") continue;
+        const std::vector<std::string_view> parts = split(std::string_view(source).substr(2), '/');
+        if (parts.size() != 2) continue;
+        mounts.push_back({{std::string(parts[0]), std::string(parts[1])}, unescape_field(fields[1])});
+    }
+    return mounts;
+}
+
+// The share a gvfs entry mounts: "smb-share:" followed by comma-separated key=value pairs in any order, among them
+// server= and share=.
+std::optional<share_name> gvfs_share_of(std::string_view entry)
+{
+    constexpr std::string_view prefix = "smb-share:";
+    if (entry.substr(0, prefix.size()) != prefix) return std::nullopt;
+    std::optional<std::string_view> server;
+    std::optional<std::string_view> share;
+    for (const std::string_view pair : split(entry.substr(prefix.size()), ',')) {
+        const std::size_t equals = pair.find('=');
+        if (equals == std::string_view::npos) continue;
+        const std::string_view key = pair.substr(0, equals);
+        if (key == "server") server = pair.substr(equals + 1);
+        if (key == "share") share = pair.substr(equals + 1);
+    }
+    if (!server || !share) return std::nullopt;
+    return share_name{std::string(*server), std::string(*share)};
+}
+
+bool same_share(const share_name& a, const share_name& b)
+{
+    return same_ignoring_case(a.server, b.server) && same_ignoring_case(a.share, b.share);
+}
+
+bool same_share_from_another_server(const share_name& mounted, const share_name& wanted)
+{
+    return same_ignoring_case(mounted.share, wanted.share) && !same_ignoring_case(mounted.server, wanted.server);
+}
+
 }  // namespace
 
 std::string waveform_share_path(std::string_view address)
@@ -104,41 +151,37 @@ std::string mount_source_of(const share_name& share)
 std::optional<std::string> mount_point_in_table(std::string_view mount_table, const share_name& share)
 {
     std::optional<std::string> found;
-    for (const std::string_view line : split(mount_table, '\n')) {
-        const std::vector<std::string_view> fields = fields_of(line);
-        if (fields.size() < 3 || !is_smb_type(fields[2])) continue;
-        std::string source = unescape_field(fields[0]);
-        if (source.size() > 2 && source.back() == '/') source.pop_back();
-        if (source.substr(0, 2) != "//") continue;
-        const std::vector<std::string_view> parts = split(std::string_view(source).substr(2), '/');
-        if (parts.size() != 2 || !same_ignoring_case(parts[0], share.server) ||
-            !same_ignoring_case(parts[1], share.share)) {
-            continue;
-        }
-        found = unescape_field(fields[1]);
+    for (share_mount& mount : smb_share_mounts(mount_table)) {
+        if (same_share(mount.mounted, share)) found = std::move(mount.folder);
     }
     return found;
 }
 
 std::optional<std::string> gvfs_entry_for(const std::vector<std::string>& gvfs_entries, const share_name& share)
 {
-    constexpr std::string_view prefix = "smb-share:";
     for (const std::string& entry : gvfs_entries) {
-        const std::string_view name(entry);
-        if (name.substr(0, prefix.size()) != prefix) continue;
-        bool server_matches = false;
-        bool share_matches = false;
-        for (const std::string_view pair : split(name.substr(prefix.size()), ',')) {
-            const std::size_t equals = pair.find('=');
-            if (equals == std::string_view::npos) continue;
-            const std::string_view key = pair.substr(0, equals);
-            const std::string_view value = pair.substr(equals + 1);
-            if (key == "server") server_matches = same_ignoring_case(value, share.server);
-            if (key == "share") share_matches = same_ignoring_case(value, share.share);
-        }
-        if (server_matches && share_matches) return entry;
+        const std::optional<share_name> mounted = gvfs_share_of(entry);
+        if (mounted && same_share(*mounted, share)) return entry;
     }
     return std::nullopt;
+}
+
+std::vector<share_mount> mounts_from_other_servers_in_table(std::string_view mount_table, const share_name& share)
+{
+    std::vector<share_mount> mounts = smb_share_mounts(mount_table);
+    std::erase_if(mounts, [&](const share_mount& m) { return !same_share_from_another_server(m.mounted, share); });
+    return mounts;
+}
+
+std::vector<share_mount> gvfs_entries_from_other_servers(const std::vector<std::string>& gvfs_entries,
+                                                         const share_name& share)
+{
+    std::vector<share_mount> mounts;
+    for (const std::string& entry : gvfs_entries) {
+        const std::optional<share_name> mounted = gvfs_share_of(entry);
+        if (mounted && same_share_from_another_server(*mounted, share)) mounts.push_back({*mounted, entry});
+    }
+    return mounts;
 }
 
 }  // namespace app

@@ -40,4 +40,20 @@ std::optional<std::string> mount_point_in_table(std::string_view mount_table, co
 // without regard to case.
 std::optional<std::string> gvfs_entry_for(const std::vector<std::string>& gvfs_entries, const share_name& share);
 
+// A mounted share: its server and share names as written in the mount, and where it is mounted: the mount point
+// of a mount table line, or the name of a gvfs entry.
+struct share_mount {
+    share_name mounted;
+    std::string folder;
+};
+
+// The SMB mounts of the table (as mount_point_in_table counts them) of a share named like share.share from a server
+// named otherwise, in table order. Nothing is resolved: "10.0.0.7" and "q4920" are two names even where one
+// stands for the other.
+std::vector<share_mount> mounts_from_other_servers_in_table(std::string_view mount_table, const share_name& share);
+
+// The same among the names of gvfs's mount folder (as gvfs_entry_for reads them); folder is the entry's name.
+std::vector<share_mount> gvfs_entries_from_other_servers(const std::vector<std::string>& gvfs_entries,
+                                                         const share_name& share);
+
 }  // namespace app

@@ -75,6 +75,22 @@ protected:
         click(window.Apply_NetConfig[1]);
     }
 
+    // Addresses the instrument by IP address, typing each octet and pressing Enter, and applies it.
+    void apply_ip_address(const char* a, const char* b, const char* c, const char* d)
+    {
+        click(window.IP_address_UL[0]);
+        ui::text_box* const boxes[4] = {window.IP_ADDRESS1[1], window.IP_ADDRESS2[1], window.IP_ADDRESS3[1],
+                                        window.IP_ADDRESS4[1]};
+        const char* const octets[4] = {a, b, c, d};
+        for (int k = 0; k < 4; ++k) {
+            click(boxes[k]);
+            boxes[k]->selectAll();
+            QTest::keyClicks(boxes[k], octets[k]);
+            QTest::keyClick(boxes[k], Qt::Key_Return);
+        }
+        click(window.Apply_NetConfig[1]);
+    }
+
     void switch_tester_mode_on()
     {
         platform.answer_modal([](QWidget& shown) {
@@ -213,6 +229,52 @@ TEST_F(instrument_output_test, a_share_that_is_not_mounted_or_not_known_stops_th
         EXPECT_TRUE(platform.shown_of(kind::file_dialog).empty()) << "no dialog, nothing written";
         std::error_code ec;
         EXPECT_TRUE(!std::filesystem::is_directory(share, ec) || std::filesystem::is_empty(share));
+        expect_ended_cleanly();
+    }
+}
+
+// The share mounted under the other form of the instrument's address: the message names the share where it is
+// mounted, its server as mounted and as the program addresses it, and asks for a mount under the latter. The
+// program resolves nothing and writes nothing.
+TEST_F(instrument_output_test, a_share_mounted_under_the_other_form_of_the_address_is_named_and_not_used)
+{
+    const std::string gvfs = system + "/run/gvfs/smb-share:server=localhost,share=waveform";
+    struct row {
+        const char* why;
+        std::function<void()> set_up;
+        std::vector<std::string> said;
+    };
+    const row rows[] = {
+        {"addressed by host name, mounted by IP address",
+         [&] {
+             apply_host_name("localhost");
+             mount_in_table("//127.0.0.1/waveform");
+         },
+         {"\\\\localhost\\waveform is not mounted", "The share waveform of the server 127.0.0.1 is mounted at " + share,
+          "addresses the instrument as localhost", "Mount the share //localhost/waveform", "Nothing was written."}},
+        {"addressed by IP address, mounted by host name under gvfs",
+         [&] {
+             apply_ip_address("127", "0", "0", "1");
+             std::filesystem::create_directory(gvfs);
+         },
+         {"\\\\127.0.0.1\\waveform is not mounted", "The share waveform of the server localhost is mounted at " + gvfs,
+          "addresses the instrument as 127.0.0.1", "Mount the share //127.0.0.1/waveform", "Nothing was written."}},
+    };
+    click(window.SaveMode_ul_Option[1]);
+    for (const row& r : rows) {
+        SCOPED_TRACE(r.why);
+        std::ofstream(state.mount_table_path) << "proc /proc proc rw 0 0\n";
+        std::filesystem::remove_all(gvfs);
+        platform.shown.clear();
+        r.set_up();
+        click(window.Make_AWG_Command);
+        const auto messages = platform.shown_of(kind::critical_message);
+        ASSERT_EQ(messages.size(), 1u);
+        EXPECT_EQ(messages[0].caption, "Make AWG File");
+        for (const std::string& words : r.said) EXPECT_THAT(messages[0].text, ::testing::HasSubstr(words));
+        EXPECT_TRUE(platform.shown_of(kind::file_dialog).empty()) << "no dialog, nothing written";
+        EXPECT_TRUE(std::filesystem::is_empty(share));
+        EXPECT_TRUE(std::filesystem::is_empty(system + "/run/gvfs") || std::filesystem::is_empty(gvfs));
         expect_ended_cleanly();
     }
 }

@@ -1,6 +1,10 @@
-// Filter conversion for the file dialog.
+// Filter conversion, icons and type names for the file dialog.
 #include "ui/file_dialog.h"
 
+#include <QFileInfo>
+#include <QIcon>
+#include <QMimeDatabase>
+#include <QMimeType>
 #include <algorithm>
 
 namespace app::ui {
@@ -36,6 +40,25 @@ std::vector<std::string> qt_name_filters(const std::string& filter)
         filters.push_back(description + " (" + pattern + ")");
     }
     return filters;
+}
+
+QIcon name_only_icon_provider::icon(const QFileInfo& info) const
+{
+    // The desktop's own file icons are not asked either: some of them look into the file as well.
+    if (info.isRoot()) return icon(Drive);
+    if (info.isDir()) return icon(Folder);
+    const QMimeType by_name = QMimeDatabase().mimeTypeForFile(info, QMimeDatabase::MatchExtension);
+    QIcon themed = QIcon::fromTheme(by_name.iconName());
+    if (themed.isNull()) themed = QIcon::fromTheme(by_name.genericIconName());
+    return themed.isNull() ? icon(File) : themed;
+}
+
+QString name_only_icon_provider::type(const QFileInfo& info) const
+{
+    // Qt's answer for anything but a plain file (folder, link, device, pipe) comes from its kind, not its content.
+    if (!info.isFile()) return QFileIconProvider::type(info);
+    const QMimeType by_name = QMimeDatabase().mimeTypeForFile(info, QMimeDatabase::MatchExtension);
+    return by_name.comment().isEmpty() ? by_name.name() : by_name.comment();
 }
 
 }  // namespace app::ui

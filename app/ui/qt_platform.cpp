@@ -59,9 +59,13 @@ qt_platform::~qt_platform()
 
 void qt_platform::run_file_dialog(file_dialog_state& dialog, file_dialog_kind kind)
 {
+    // Declared first so that it outlives the dialog, whose folder-listing thread holds it until the end.
+    name_only_icon_provider icons;
     QFileDialog box(dialog_parent(), QString::fromStdString(dialog.DialogTitle));
     // Qt's own dialog: a native one may add extensions or change the current folder.
     box.setOption(QFileDialog::DontUseNativeDialog, true);
+    // The list's icons and types come from names only, so no file is read to list it.
+    box.setIconProvider(&icons);
     box.setAcceptMode(kind == file_dialog_kind::save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     box.setFileMode(kind == file_dialog_kind::save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
     box.setOption(QFileDialog::DontConfirmOverwrite, (dialog.Flags & dialog_flags::overwrite_prompt) == 0);

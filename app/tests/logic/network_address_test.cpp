@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "logic/instrument_share.h"
 
@@ -118,6 +119,56 @@ TEST(instrument_share, gvfs_entry_matches_server_and_share_in_any_order_and_case
     EXPECT_FALSE(gvfs_entry_for({"smb-share:server=10.0.0.7,share=data"}, share).has_value());
     EXPECT_FALSE(gvfs_entry_for({"smb-server:server=10.0.0.7,share=waveform"}, share).has_value());
     EXPECT_FALSE(gvfs_entry_for({}, share).has_value());
+}
+
+// The share mounted under another name of its server: found by share name, named as mounted, never the share
+// itself nor a mount that is no mount of a waveform share.
+TEST(instrument_share, a_share_of_the_same_name_from_another_server_is_found_as_mounted)
+{
+    const share_name addressed{"q4920", "waveform"};
+    struct row {
+        const char* why;
+        const char* table;
+        std::vector<std::string> gvfs;
+        std::vector<std::string> found;  // "server/share folder", as mounted
+    };
+    const row rows[] = {
+        {"mounted by IP address", "//192.168.1.20/waveform /mnt/q cifs rw 0 0\n", {}, {"192.168.1.20/waveform /mnt/q"}},
+        {"gvfs entry by IP address",
+         "",
+         {"smb-share:server=192.168.1.20,share=waveform"},
+         {"192.168.1.20/waveform smb-share:server=192.168.1.20,share=waveform"}},
+        {"share name in other case, blank in the mount point",
+         "//10.0.0.7/WaveForm/ /mnt/my\\040share smb3 rw 0 0\n",
+         {"smb-share:user=lab,share=WAVEFORM,server=q4920.lab"},
+         {"10.0.0.7/WaveForm /mnt/my share", "q4920.lab/WAVEFORM smb-share:user=lab,share=WAVEFORM,server=q4920.lab"}},
+        {"every such mount, in order",
+         "//a/waveform /1 cifs rw 0 0\n//b/waveform /2 cifs rw 0 0\n",
+         {},
+         {"a/waveform /1", "b/waveform /2"}},
+        {"the addressed server itself, in any case",
+         "//Q4920/waveform /mnt/q cifs rw 0 0\n",
+         {"smb-share:server=q4920,share=waveform"},
+         {}},
+        {"another share of another server",
+         "//192.168.1.20/data /mnt/q cifs rw 0 0\n",
+         {"smb-share:server=192.168.1.20,share=data"},
+         {}},
+        {"a folder inside the share", "//192.168.1.20/waveform/sub /mnt/q cifs rw 0 0\n", {}, {}},
+        {"not an SMB file system", "//192.168.1.20/waveform /mnt/q nfs rw 0 0\n", {}, {}},
+        {"not a gvfs SMB share, or no server named",
+         "",
+         {"smb-server:server=192.168.1.20,share=waveform", "smb-share:share=waveform"},
+         {}},
+    };
+    for (const row& r : rows) {
+        SCOPED_TRACE(r.why);
+        std::vector<share_mount> found = mounts_from_other_servers_in_table(r.table, addressed);
+        for (share_mount& m : gvfs_entries_from_other_servers(r.gvfs, addressed)) found.push_back(m);
+        std::vector<std::string> seen;
+        for (const share_mount& m : found) seen.push_back(m.mounted.server + "/" + m.mounted.share + " " + m.folder);
+        EXPECT_EQ(seen, r.found);
+    }
 }
 
 }  // namespace
