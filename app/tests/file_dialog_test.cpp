@@ -45,13 +45,12 @@ using kind = ui::scripted_platform::kind;
 
 // The scripted platform, but with the real file dialog, so that Qt's dialog lists real folders.
 class real_file_dialogs : public ui::scripted_platform {
-public:
-    void show_file_dialog(ui::file_dialog_state& dialog, ui::file_dialog_kind dialog_kind) override
+private:
+    void run_file_dialog(ui::file_dialog_state& dialog, ui::file_dialog_kind dialog_kind) override
     {
         real_.show_file_dialog(dialog, dialog_kind);
     }
 
-private:
     ui::qt_platform real_;
 };
 
