@@ -72,7 +72,13 @@ void show_file_failure(ui::platform& platform, const std::string& title, const s
 {
     std::string prompt = "Error: " + what + "\n" + path;
     if (!detail.empty()) prompt += "\n" + detail;
-    platform.critical_message(prompt, title);
+    platform.critical_message(prompt + lock_note(path), title);
+}
+
+std::string lock_note(const std::string& path)
+{
+    return locked_by_another_program(path) ? "\nAnother program holds a lock on this file; the file is left as it was."
+                                           : std::string();
 }
 
 bool locked_by_another_program(const std::string& path)

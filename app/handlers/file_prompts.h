@@ -30,7 +30,8 @@ struct file_prompt {
 std::string ask_save_path(ui::common_dialog& dialog, const file_prompt& prompt);
 std::string ask_open_path(ui::common_dialog& dialog, const file_prompt& prompt);
 
-// The critical box of a file operation that failed: "Error: <what>", the path and, when given, the detail.
+// The critical box of a file operation that failed: "Error: <what>", the path, the detail when given, and the
+// lock note when another program holds the file.
 void show_file_failure(ui::platform& platform, const std::string& title, const std::string& what,
                        const std::string& path, const std::string& detail = {});
 
@@ -38,6 +39,10 @@ void show_file_failure(ui::platform& platform, const std::string& title, const s
 // exclusive: a writer would wait for it. Looked at without waiting; false when the file cannot be opened for
 // reading or is no regular file.
 bool locked_by_another_program(const std::string& path);
+
+// A failed save onto a file that another program holds locked waited for it in vain, and the library tells only
+// that the file could not be made: a line saying so, to add to the failure's message; empty when nothing holds it.
+std::string lock_note(const std::string& path);
 
 // Writes one file to the path given; returns the writer's result code.
 using file_writer = std::function<int32_t(const std::string&)>;

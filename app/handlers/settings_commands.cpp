@@ -17,7 +17,6 @@ namespace {
 
 constexpr const char* load_title = "Load Settings";
 constexpr const char* save_title = "Save Settings";
-constexpr const char* locked_elsewhere = "\nAnother program holds a lock on this file; the file is left as it was.";
 constexpr const char* settings_filter =
     "Uplink config files(*.ucf)|*.ucf|Downlink config files(*.dcf)|*.dcf|all files(*.*)|*.*";
 // Overwrite prompt, current folder kept, several files allowed, explorer style, long names.
@@ -136,11 +135,7 @@ void Form1::Save_Settings_Command_Click()
     platform.process_pending_events();
     platform.set_busy_pointer(false);
     if (result == 0) return;
-    // The library tells only that the file could not be made; a lock held elsewhere is the one cause the user
-    // cannot see, and the save waited for it in vain.
-    std::string prompt = settings::error_message(settings::result_cannot_create);
-    if (locked_by_another_program(chosen)) prompt += locked_elsewhere;
-    platform.critical_message(prompt, save_title);
+    platform.critical_message(settings::error_message(settings::result_cannot_create) + lock_note(chosen), save_title);
 }
 
 void Form1::Default_Setting_Command_Click()

@@ -23,6 +23,7 @@
 #include "forms/form1.h"
 #include "forms/form2.h"
 #include "gui_test_support.h"
+#include "lock_holder.h"
 #include "logic/file_names.h"
 #include "logic/papr_display.h"
 #include "program_state.h"
@@ -615,6 +616,27 @@ TEST_F(OutputCommands, FileThatCannotBeWrittenIsReported)
         EXPECT_TRUE(platform_.shown_of(kind::modeless_window).empty()) << "no PAPR window after a failure";
         expect_command_ended_cleanly(awg ? form_->Make_AWG_Command : form_->Make_Floating_Command);
     }
+}
+
+// A save waits for another program's lock on the file it replaces and, when the lock outlasts the wait, says who
+// stands in its way; the file stays as the other program has it.
+TEST_F(OutputCommands, FileAnotherProgramHoldsLockedIsReportedAsLocked)
+{
+    set_signal(1, 4, 1);
+    const std::string held = folder_ + "/held.csv";
+    std::ofstream(held, std::ios::binary) << "another program's data\n";
+    app::lock_holder other_program(held, app::lock_kind::flock_exclusive);
+    ASSERT_TRUE(other_program.held());
+    platform_.answer_file_dialog(held);
+    click_floating();
+    const auto messages = platform_.shown_of(kind::critical_message);
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0].caption, floating_title);
+    EXPECT_THAT(messages[0].text, ::testing::HasSubstr(held));
+    EXPECT_THAT(messages[0].text,
+                ::testing::EndsWith("\nAnother program holds a lock on this file; the file is left as it was."));
+    EXPECT_EQ(read_file(held), "another program's data\n");
+    expect_command_ended_cleanly(form_->Make_Floating_Command);
 }
 
 // A data_num that does not match the signal (only a hand-edited settings file holds one) must not make a
