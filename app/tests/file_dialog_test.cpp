@@ -1,13 +1,6 @@
 // The program's own file dialogs list a folder from the names of its files alone: a folder holding a file whose
 // read never returns (a kernel log, a share whose server stopped answering) is listed and the dialog still
 // answers. Driven through the real QFileDialog, with a FUSE file system standing in for such a folder.
-#include <fcntl.h>
-#include <signal.h>
-#include <sys/mount.h>
-#include <sys/stat.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -23,7 +16,6 @@
 #include <QTimer>
 #include <chrono>
 #include <condition_variable>
-#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -34,6 +26,7 @@
 #include "forms/form1.h"
 #include "gui_test_support.h"
 #include "stand_in_program_folder.h"
+#include "test_share_mount.h"
 #include "ui/file_dialog.h"
 #include "ui/qt_platform.h"
 #include "ui/scripted_platform.h"
@@ -87,85 +80,12 @@ TEST(name_only_icon_provider_test, types_come_from_the_name_never_from_the_conte
         << "a folder keeps Qt's own type name";
 }
 
-// Serves the stand-in folder ("stuck" and "stuck.kmsg", whose reads never return, and "notes.txt") at a mount
-// point until the end of the test. Killing the server makes the kernel fail every read still waiting for it.
-class stuck_folder {
-public:
-    explicit stuck_folder(const std::string& mount_point) : mount_point_(mount_point)
-    {
-#ifndef STUCK_SHARE_PROGRAM
-        why_not_ = "the stand-in folder was not built (libfuse3's headers are missing)";
-#else
-        if (::access("/dev/fuse", R_OK | W_OK) != 0) {
-            why_not_ = "no /dev/fuse here";
-            return;
-        }
-        server_ = ::fork();
-        if (server_ == 0) {
-            const int null = ::open("/dev/null", O_WRONLY);
-            if (null >= 0) ::dup2(null, STDERR_FILENO);
-            ::execl(STUCK_SHARE_PROGRAM, STUCK_SHARE_PROGRAM, mount_point.c_str(), static_cast<char*>(nullptr));
-            ::_exit(127);
-        }
-        // Mounted once the mount point lies on another device than its folder; the server ending first is a refusal.
-        const std::string parent = std::filesystem::path(mount_point).parent_path().string();
-        for (int waited_ms = 0; waited_ms < 10'000; waited_ms += 5) {
-            struct stat at {
-            }, above{};
-            if (::stat(mount_point.c_str(), &at) == 0 && ::stat(parent.c_str(), &above) == 0 &&
-                at.st_dev != above.st_dev) {
-                mounted_ = true;
-                return;
-            }
-            if (::waitpid(server_, nullptr, WNOHANG) == server_) {
-                server_ = -1;
-                why_not_ = "FUSE cannot be mounted here (this needs root or fusermount3)";
-                return;
-            }
-            const timespec pause{0, 5'000'000};
-            ::nanosleep(&pause, nullptr);
-        }
-        why_not_ = "the stand-in folder did not come up within 10 s";
-#endif
-    }
-
-    ~stuck_folder()
-    {
-        if (mounted_) ::umount2(mount_point_.c_str(), MNT_DETACH);
-        stop_server();
-        if (server_ > 0) ::waitpid(server_, nullptr, 0);
-    }
-    stuck_folder(const stuck_folder&) = delete;
-    stuck_folder& operator=(const stuck_folder&) = delete;
-
-    // Safe from another thread: the server's process id does not change once mounted.
-    void stop_server() const
-    {
-        if (server_ > 0) ::kill(server_, SIGKILL);
-    }
-
-    bool mounted() const
-    {
-        return mounted_;
-    }
-    const std::string& why_not() const
-    {
-        return why_not_;
-    }
-
-private:
-    std::string mount_point_;
-    pid_t server_ = -1;
-    bool mounted_ = false;
-    std::string why_not_;
-};
-
 // A window frozen in a read that never returns cannot fail a test by itself. Unless disarmed in time, this stops
 // the stand-in's server from another thread: the read then fails, the window gets going again, and the test
 // fails on fired() instead of hanging until CTest's own time-out.
 class freeze_watchdog {
 public:
-    freeze_watchdog(const stuck_folder& folder, std::chrono::seconds bound)
+    freeze_watchdog(const share_test::fuse_stand_in& folder, std::chrono::seconds bound)
         : thread_([this, &folder, bound] {
               std::unique_lock lock(mutex_);
               if (!done_cv_.wait_for(lock, bound, [this] { return done_; })) {
@@ -304,7 +224,8 @@ protected:
 
 TEST_F(file_dialog_test, a_folder_with_a_file_whose_read_never_returns_is_listed_and_the_dialog_still_answers)
 {
-    const stuck_folder folder(mount_point);
+    // The stand-in folder holds "stuck" and "stuck.kmsg", whose reads never return, and "notes.txt".
+    const share_test::stuck_share_mount folder(mount_point);
     if (!folder.mounted()) GTEST_SKIP() << folder.why_not();
 
     // The downlink is edited, as the settings dialog's title names it.

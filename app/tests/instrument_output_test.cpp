@@ -23,6 +23,7 @@
 #include "forms/form1.h"
 #include "forms/frm_login.h"
 #include "gui_test_support.h"
+#include "instrument_address_entry.h"
 #include "settings_rec.h"
 #include "stand_in_program_folder.h"
 #include "test_share_mount.h"
@@ -66,29 +67,21 @@ protected:
         QTest::mouseClick(option, Qt::LeftButton, Qt::NoModifier, QPoint(8, option->height() / 2));
     }
 
-    // Addresses the instrument by host name and applies it.
-    void apply_host_name(const char* name)
-    {
-        click(window.IP_address_UL[1]);
-        click(window.Q4920_Host_Name[1]);
-        QTest::keyClicks(window.Q4920_Host_Name[1], name);
-        click(window.Apply_NetConfig[1]);
-    }
-
-    // Addresses the instrument by IP address, typing each octet and pressing Enter, and applies it.
+    void apply_host_name(const char* name) { test::apply_host_name(window, name); }
     void apply_ip_address(const char* a, const char* b, const char* c, const char* d)
     {
-        click(window.IP_address_UL[0]);
-        ui::text_box* const boxes[4] = {window.IP_ADDRESS1[1], window.IP_ADDRESS2[1], window.IP_ADDRESS3[1],
-                                        window.IP_ADDRESS4[1]};
-        const char* const octets[4] = {a, b, c, d};
-        for (int k = 0; k < 4; ++k) {
-            click(boxes[k]);
-            boxes[k]->selectAll();
-            QTest::keyClicks(boxes[k], octets[k]);
-            QTest::keyClick(boxes[k], Qt::Key_Return);
-        }
-        click(window.Apply_NetConfig[1]);
+        test::apply_ip_address(window, a, b, c, d);
+    }
+
+    // "Make AWG File" stops with one message holding every text of said, before any dialog.
+    void make_awg_file_is_refused_with(const std::vector<std::string>& said)
+    {
+        click(window.Make_AWG_Command);
+        const auto messages = platform.shown_of(kind::critical_message);
+        ASSERT_EQ(messages.size(), 1u);
+        EXPECT_EQ(messages[0].caption, "Make AWG File");
+        for (const std::string& words : said) EXPECT_THAT(messages[0].text, ::testing::HasSubstr(words));
+        EXPECT_TRUE(platform.shown_of(kind::file_dialog).empty()) << "no dialog, nothing written";
     }
 
     void switch_tester_mode_on()
@@ -221,12 +214,7 @@ TEST_F(instrument_output_test, a_share_that_is_not_mounted_or_not_known_stops_th
         SCOPED_TRACE(r.why);
         platform.shown.clear();
         r.set_up();
-        click(window.Make_AWG_Command);
-        const auto messages = platform.shown_of(kind::critical_message);
-        ASSERT_EQ(messages.size(), 1u);
-        EXPECT_EQ(messages[0].caption, "Make AWG File");
-        for (const std::string& words : r.said) EXPECT_THAT(messages[0].text, ::testing::HasSubstr(words));
-        EXPECT_TRUE(platform.shown_of(kind::file_dialog).empty()) << "no dialog, nothing written";
+        make_awg_file_is_refused_with(r.said);
         std::error_code ec;
         EXPECT_TRUE(!std::filesystem::is_directory(share, ec) || std::filesystem::is_empty(share));
         expect_ended_cleanly();
@@ -267,12 +255,7 @@ TEST_F(instrument_output_test, a_share_mounted_under_the_other_form_of_the_addre
         std::filesystem::remove_all(gvfs);
         platform.shown.clear();
         r.set_up();
-        click(window.Make_AWG_Command);
-        const auto messages = platform.shown_of(kind::critical_message);
-        ASSERT_EQ(messages.size(), 1u);
-        EXPECT_EQ(messages[0].caption, "Make AWG File");
-        for (const std::string& words : r.said) EXPECT_THAT(messages[0].text, ::testing::HasSubstr(words));
-        EXPECT_TRUE(platform.shown_of(kind::file_dialog).empty()) << "no dialog, nothing written";
+        make_awg_file_is_refused_with(r.said);
         EXPECT_TRUE(std::filesystem::is_empty(share));
         EXPECT_TRUE(std::filesystem::is_empty(system + "/run/gvfs") || std::filesystem::is_empty(gvfs));
         expect_ended_cleanly();

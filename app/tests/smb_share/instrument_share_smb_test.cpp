@@ -18,6 +18,7 @@
 #include "file_contents.h"
 #include "forms/form1.h"
 #include "gui_test_support.h"
+#include "instrument_address_entry.h"
 #include "stand_in_program_folder.h"
 #include "smallest_signal.h"
 #include "ui/scripted_platform.h"
@@ -107,19 +108,9 @@ protected:
         QTest::mouseClick(option, Qt::LeftButton, Qt::NoModifier, QPoint(8, option->height() / 2));
     }
 
-    // Types the instrument's IP address into the uplink page's boxes and applies it.
     void apply_address(const char* a, const char* b, const char* c, const char* d)
     {
-        ui::text_box* boxes[4] = {window.IP_ADDRESS1[1], window.IP_ADDRESS2[1], window.IP_ADDRESS3[1],
-                                  window.IP_ADDRESS4[1]};
-        const char* octets[4] = {a, b, c, d};
-        for (int k = 0; k < 4; ++k) {
-            click(boxes[k]);
-            boxes[k]->selectAll();
-            QTest::keyClicks(boxes[k], octets[k]);
-            QTest::keyClick(boxes[k], Qt::Key_Return);
-        }
-        click(window.Apply_NetConfig[1]);
+        test::apply_ip_address(window, a, b, c, d);
     }
 
     // Saves with the button given, the dialog answered with path; returns the critical messages shown.

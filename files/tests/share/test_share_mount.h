@@ -1,6 +1,6 @@
-// Mounts the stand-in share of test_share.cpp over a folder of a test and unmounts it on the way out. The tests
-// that use it are skipped, with the reason, where the program was not built (no libfuse3 headers) or where FUSE
-// cannot be mounted.
+// Mounts a FUSE stand-in over a folder of a test and unmounts it on the way out: the share of test_share.cpp,
+// or the folder of stuck_share.cpp. The tests that use one are skipped, with the reason, where its program was
+// not built (no libfuse3 headers) or where FUSE cannot be mounted.
 #pragma once
 
 #include <fcntl.h>
@@ -12,35 +12,37 @@
 
 #include <cstdint>
 #include <ctime>
+#include <initializer_list>
 #include <string>
+#include <vector>
 
 namespace share_test {
 
-class test_share_mount {
+// A FUSE stand-in program serving a folder of a test at mount_point until the end of the test. program is null
+// where the stand-in was not built (no libfuse3 headers); mounted() is then false and why_not() says so, as it
+// does where FUSE cannot be mounted. args follow the program's name on its command line.
+class fuse_stand_in {
 public:
-    // Serves backing at mount_point; with bytes_before_gone the server goes away after that many bytes written;
-    // with refuses_fallocate it sets no disk space aside.
-    test_share_mount(const std::string& backing, const std::string& mount_point,
-                     std::uint64_t bytes_before_gone = UINT64_MAX, bool refuses_fallocate = false)
-        : mount_point_(mount_point)
+    fuse_stand_in(const char* program, const char* what, std::initializer_list<std::string> args,
+                  const std::string& mount_point, int stop_signal = SIGTERM)
+        : mount_point_(mount_point), stop_signal_(stop_signal)
     {
-#ifndef TEST_SHARE_PROGRAM
-        why_not_ = "the stand-in share was not built (libfuse3's headers are missing)";
-        (void)backing;
-        (void)bytes_before_gone;
-        (void)refuses_fallocate;
-#else
+        if (program == nullptr) {
+            why_not_ = std::string(what) + " was not built (libfuse3's headers are missing)";
+            return;
+        }
         if (::access("/dev/fuse", R_OK | W_OK) != 0) {
             why_not_ = "no /dev/fuse here";
             return;
         }
-        const std::string bytes = std::to_string(bytes_before_gone);
+        std::vector<const char*> argv{program};
+        for (const std::string& arg : args) argv.push_back(arg.c_str());
+        argv.push_back(nullptr);
         server_ = ::fork();
         if (server_ == 0) {
             const int null = ::open("/dev/null", O_WRONLY);
             if (null >= 0) ::dup2(null, STDERR_FILENO);
-            ::execl(TEST_SHARE_PROGRAM, TEST_SHARE_PROGRAM, backing.c_str(), mount_point.c_str(), bytes.c_str(),
-                    refuses_fallocate ? "no-fallocate" : "", static_cast<char*>(nullptr));
+            ::execv(program, const_cast<char* const*>(argv.data()));
             ::_exit(127);
         }
         // Mounted once the mount point lies on another device than its folder; the server ending first is a refusal.
@@ -56,17 +58,16 @@ public:
             int status = 0;
             if (::waitpid(server_, &status, WNOHANG) == server_) {
                 server_ = -1;
-                why_not_ = "FUSE cannot be mounted here";
+                why_not_ = "FUSE cannot be mounted here (this needs root or fusermount3)";
                 return;
             }
             const timespec pause{0, 5'000'000};
             ::nanosleep(&pause, nullptr);
         }
-        why_not_ = "the stand-in share did not come up within 10 s";
-#endif
+        why_not_ = std::string(what) + " did not come up within 10 s";
     }
 
-    ~test_share_mount()
+    ~fuse_stand_in()
     {
         if (mounted_ && ::umount2(mount_point_.c_str(), MNT_DETACH) != 0) {
             const pid_t helper = ::fork();
@@ -77,27 +78,65 @@ public:
             if (helper > 0) ::waitpid(helper, nullptr, 0);
         }
         if (server_ > 0) {
-            ::kill(server_, SIGTERM);
+            ::kill(server_, stop_signal_);
             ::waitpid(server_, nullptr, 0);
         }
     }
-    test_share_mount(const test_share_mount&) = delete;
-    test_share_mount& operator=(const test_share_mount&) = delete;
+    fuse_stand_in(const fuse_stand_in&) = delete;
+    fuse_stand_in& operator=(const fuse_stand_in&) = delete;
 
-    bool mounted() const
+    // Kills the server at once; the kernel then fails every request still waiting for it. Safe from another
+    // thread: the server's process id does not change once mounted.
+    void stop_server() const
     {
-        return mounted_;
+        if (server_ > 0) ::kill(server_, SIGKILL);
     }
-    const std::string& why_not() const
-    {
-        return why_not_;
-    }
+
+    bool mounted() const { return mounted_; }
+    const std::string& why_not() const { return why_not_; }
 
 private:
     std::string mount_point_;
+    int stop_signal_;
     pid_t server_ = -1;
     bool mounted_ = false;
     std::string why_not_;
+};
+
+#ifdef TEST_SHARE_PROGRAM
+constexpr const char* test_share_program = TEST_SHARE_PROGRAM;
+#else
+constexpr const char* test_share_program = nullptr;
+#endif
+
+// The stand-in share of test_share.cpp serving backing. With bytes_before_gone the server goes away after that
+// many bytes written; with refuses_fallocate it sets no disk space aside.
+class test_share_mount : public fuse_stand_in {
+public:
+    test_share_mount(const std::string& backing, const std::string& mount_point,
+                     std::uint64_t bytes_before_gone = UINT64_MAX, bool refuses_fallocate = false)
+        : fuse_stand_in(
+              test_share_program, "the stand-in share",
+              {backing, mount_point, std::to_string(bytes_before_gone), refuses_fallocate ? "no-fallocate" : ""},
+              mount_point)
+    {
+    }
+};
+
+#ifdef STUCK_SHARE_PROGRAM
+constexpr const char* stuck_share_program = STUCK_SHARE_PROGRAM;
+#else
+constexpr const char* stuck_share_program = nullptr;
+#endif
+
+// The stand-in folder of stuck_share.cpp, whose files' reads never return: killed, not asked to stop, on the way
+// out, as a blocked request would keep it from stopping.
+class stuck_share_mount : public fuse_stand_in {
+public:
+    explicit stuck_share_mount(const std::string& mount_point)
+        : fuse_stand_in(stuck_share_program, "the stand-in folder", {mount_point}, mount_point, SIGKILL)
+    {
+    }
 };
 
 }  // namespace share_test
