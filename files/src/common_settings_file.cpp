@@ -13,16 +13,22 @@ namespace files {
 namespace {
 
 constexpr const char* common_magic = "3GPP_TORVEX_Common_Configuration_File";
+// The keys of the three text values, with their ':'.
+constexpr const char* ip_address_key = "IP Address:";
+constexpr const char* host_name_key = "Host Name:";
+constexpr const char* folder_key = "CURRENT_PATH:";
 
 // Copies a value with its terminating zero into a caller's 256-character buffer. A value never exceeds 253
 // characters, since a piece holds at most 255 and loses its key's ':' and its last character.
-void copy_out(char* buffer, const std::string& value) {
+void copy_out(char* buffer, const std::string& value)
+{
     static_assert(line_piece_chars - 2 < 256);
     if (buffer != nullptr) std::memcpy(buffer, value.c_str(), value.size() + 1);
 }
 
 // Looks value up in the two words; stores 1 or 2 and returns true on a match.
-bool match_code(const std::string& value, const char* word1, const char* word2, int16_t* code) {
+bool match_code(const std::string& value, const char* word1, const char* word2, int16_t* code)
+{
     int16_t found = 0;
     if (value == word1) found = 1;
     if (value == word2) found = 2;
@@ -36,8 +42,9 @@ bool match_code(const std::string& value, const char* word1, const char* word2, 
 // room for 243 (IP address), 244 (host name) or 241 (folder) characters, and it must hold no line end of its
 // own: an LF would end the line early, and a CR would not come back as written (CR LF reads as LF). The writer
 // refuses such a value (6) and the reader takes it for bad data (3), so a file that loads can be saved again.
-static_assert(sizeof "CURRENT_PATH:" - 1 + common_folder_max_chars + 1 == line_piece_chars);
-bool reads_back(const char* key, const char* value) {
+static_assert(std::char_traits<char>::length(folder_key) + common_folder_max_chars + 1 == line_piece_chars);
+bool reads_back(const char* key, const char* value)
+{
     if (value == nullptr) return true;  // written as an empty value
     const size_t length = std::strlen(value);
     return std::strlen(key) + length + 1 <= line_piece_chars && std::strpbrk(value, "\r\n") == nullptr;
@@ -56,23 +63,26 @@ bool read_text(line_reader& in, const char* key, char* buffer)
 }  // namespace
 }  // namespace files
 
-extern "C" QUIMBEL_EXPORT int32_t save_Common_Config(const char* file, const char* host_name,
-                                                     const char* ip_address, int16_t output, int16_t addressing,
-                                                     int16_t link, const char* folder) {
+extern "C" QUIMBEL_EXPORT int32_t save_Common_Config(const char* file, const char* host_name, const char* ip_address,
+                                                     int16_t output, int16_t addressing, int16_t link,
+                                                     const char* folder)
+{
     using namespace files;
     try {
         // A value that would not come back as it is refuses the whole file before anything is opened, so an old
         // file stays as it was.
-        if (!reads_back("IP Address:", ip_address) || !reads_back("Host Name:", host_name) ||
-            !reads_back("CURRENT_PATH:", folder)) {
+        if (!reads_back(ip_address_key, ip_address) || !reads_back(host_name_key, host_name) ||
+            !reads_back(folder_key, folder)) {
             return settings::result_cannot_create;
         }
         output_file out(file);
         if (!out.is_open()) return settings::result_cannot_create;
         std::string text = common_magic;
-        text += "\nIP Address:";
+        text += '\n';
+        text += ip_address_key;
         text += ip_address != nullptr ? ip_address : "";
-        text += "\nHost Name:";
+        text += '\n';
+        text += host_name_key;
         text += host_name != nullptr ? host_name : "";
         text += '\n';
         // A code out of range ends the file after the lines before it.
@@ -87,7 +97,7 @@ extern "C" QUIMBEL_EXPORT int32_t save_Common_Config(const char* file, const cha
         text += addressing == 1 ? "IP_HOSTNAME:IP\n" : "IP_HOSTNAME:HOSTNAME\n";
         if (link != 0 && link != 1) return finish(settings::result_invalid_data);
         text += link == 0 ? "ACTIVE_LINK:DOWNLINK\n" : "ACTIVE_LINK:UPLINK\n";
-        text += "CURRENT_PATH:";
+        text += folder_key;
         text += folder != nullptr ? folder : "";
         text += '\n';
         return finish(settings::result_success);
@@ -97,8 +107,8 @@ extern "C" QUIMBEL_EXPORT int32_t save_Common_Config(const char* file, const cha
 }
 
 extern "C" QUIMBEL_EXPORT int32_t load_Common_Config(const char* file, char* host_name, char* ip_address,
-                                                     int16_t* output, int16_t* addressing, int16_t* link,
-                                                     char* folder) {
+                                                     int16_t* output, int16_t* addressing, int16_t* link, char* folder)
+{
     using namespace files;
     constexpr int32_t empty_file = 1;
     try {
@@ -108,8 +118,8 @@ extern "C" QUIMBEL_EXPORT int32_t load_Common_Config(const char* file, char* hos
         if (!in.next(piece)) return empty_file;
         if (piece != std::string(common_magic) + '\n') return settings::result_invalid_file;
 
-        if (!read_text(in, "IP Address:", ip_address)) return settings::result_invalid_data;
-        if (!read_text(in, "Host Name:", host_name)) return settings::result_invalid_data;
+        if (!read_text(in, ip_address_key, ip_address)) return settings::result_invalid_data;
+        if (!read_text(in, host_name_key, host_name)) return settings::result_invalid_data;
         if (!in.next(piece) || !line_value(piece, value)) return settings::result_invalid_data;
         if (!match_code(value, "Local PC", "Remote Instrument", output)) return settings::result_invalid_data;
         if (!in.next(piece) || !line_value(piece, value)) return settings::result_invalid_data;
@@ -124,7 +134,7 @@ extern "C" QUIMBEL_EXPORT int32_t load_Common_Config(const char* file, char* hos
         if (!match_code(value, "DOWNLINK", "UPLINK", &shown)) return settings::result_invalid_data;
         if (link != nullptr) *link = static_cast<int16_t>(shown - 1);
 
-        if (!read_text(in, "CURRENT_PATH:", folder)) return settings::result_invalid_data;
+        if (!read_text(in, folder_key, folder)) return settings::result_invalid_data;
         return settings::result_success;
     } catch (...) {
         return settings::result_invalid_data;

@@ -138,18 +138,23 @@ constexpr size_t acl_header_bytes = 4, acl_entry_bytes = 8;
 constexpr uint16_t acl_user_obj = 0x01, acl_user = 0x02, acl_group_obj = 0x04, acl_group = 0x08, acl_mask = 0x10,
                    acl_other = 0x20;
 
-// The attribute name of fd's file, empty where it has none or it cannot be read.
-std::string read_attribute(int fd, const char* name)
+// An extended attribute as get(buffer, size) reads it (fgetxattr, getxattr or lgetxattr bound to a file and a
+// name), with room enough however long it is. False with errno set where it cannot be read (ENODATA: none).
+template <typename Get>
+bool read_attribute(Get get, std::string& value)
 {
-    std::string value(256, '\0');
+    value.assign(256, '\0');
     for (;;) {
-        const ssize_t n = ::fgetxattr(fd, name, value.data(), value.size());
+        const ssize_t n = get(value.data(), value.size());
         if (n >= 0) {
             value.resize(static_cast<size_t>(n));
-            return value;
+            return true;
         }
-        if (errno != ERANGE || value.size() > 65536) return {};
-        value.resize(value.size() * 4);
+        if (errno != ERANGE || value.size() >= XATTR_SIZE_MAX) {
+            value.clear();
+            return false;
+        }
+        value.assign(value.size() * 4 < XATTR_SIZE_MAX ? value.size() * 4 : XATTR_SIZE_MAX, '\0');
     }
 }
 
@@ -166,16 +171,14 @@ bool set_access_acl(int fd, const std::string& acl)
 std::string folder_default_acl(int dir_fd)
 {
     const std::string self = "/proc/self/fd/" + std::to_string(dir_fd);
-    std::string value(256, '\0');
-    const ssize_t n = ::getxattr(self.c_str(), default_acl, value.data(), value.size());
-    if (n >= 0) {
-        value.resize(static_cast<size_t>(n));
+    std::string value;
+    if (read_attribute([&](char* b, size_t n) { return ::getxattr(self.c_str(), default_acl, b, n); }, value) ||
+        errno == ENODATA || not_offered(errno)) {
         return value;
     }
-    if (errno == ENODATA || not_offered(errno)) return {};
     const int dir = ::openat(dir_fd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (dir < 0) return {};
-    value = read_attribute(dir, default_acl);
+    read_attribute([&](char* b, size_t n) { return ::fgetxattr(dir, default_acl, b, n); }, value);
     ::close(dir);
     return value;
 }
@@ -351,24 +354,15 @@ int open_target(int dir_fd, const std::string& name, struct stat& st)
 bool read_file_access_acl(int dir_fd, const std::string& name, std::string& acl)
 {
     const std::string self = "/proc/self/fd/" + std::to_string(dir_fd) + "/" + name;
-    acl.assign(256, '\0');
-    ssize_t n = ::lgetxattr(self.c_str(), access_acl, acl.data(), acl.size());
-    if (n < 0 && errno == ERANGE) {
-        acl.assign(XATTR_SIZE_MAX, '\0');
-        n = ::lgetxattr(self.c_str(), access_acl, acl.data(), acl.size());
-    }
-    if (n >= 0) {
-        acl.resize(static_cast<size_t>(n));
+    if (read_attribute([&](char* b, size_t n) { return ::lgetxattr(self.c_str(), access_acl, b, n); }, acl) ||
+        errno == ENODATA || not_offered(errno)) {
         return true;
     }
-    acl.clear();
-    if (errno == ENODATA || not_offered(errno)) return true;
     struct stat st {};
     const int fd = open_target(dir_fd, name, st);
     if (fd < 0) return not_offered(errno);
-    errno = 0;
-    acl = read_attribute(fd, access_acl);
-    const bool read = !acl.empty() || errno == 0 || errno == ENODATA || not_offered(errno);
+    const bool read = read_attribute([&](char* b, size_t n) { return ::fgetxattr(fd, access_acl, b, n); }, acl) ||
+                      errno == ENODATA || not_offered(errno);
     ::close(fd);
     return read;
 }
@@ -496,6 +490,7 @@ output_file::output_file(const char* path)
         return;
     }
 
+    bool acl_read = true;
     if (::fstatat(dir_fd_, name_.c_str(), &old_, AT_SYMLINK_NOFOLLOW) == 0) {
         // A folder, a pipe or a device is no file to replace; opening a pipe for writing would wait for a reader.
         if (!S_ISREG(old_.st_mode)) {
@@ -509,14 +504,14 @@ output_file::output_file(const char* path)
         }
         replacing_ = true;
         // An ACL that cannot be read cannot be given to a new file: the file is then written in place.
-        keeps_acl_ = read_file_access_acl(dir_fd_, name_, old_acl_);
+        acl_read = read_file_access_acl(dir_fd_, name_, old_acl_);
     } else if (errno != ENOENT) {
         error_ = errno;
         return;
     }
     error_ = 0;
     // Another name of the same file would keep the old content: such a file is written in place.
-    if (old_.st_nlink <= 1 && keeps_acl_) {
+    if (old_.st_nlink <= 1 && acl_read) {
         fd_ = open_temporary();
         error_ = fd_ < 0 ? errno : 0;
         if (fd_ >= 0 && replacing_ && !carries_old_attributes()) {

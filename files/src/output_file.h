@@ -112,7 +112,6 @@ private:
     bool unnamed_ = false;    // the temporary file is an O_TMPFILE one, so nobody but this writer can open it
     struct stat old_ {};      // the file replaced
     std::string old_acl_;     // its access ACL as the system stores it; empty where it has none
-    bool keeps_acl_ = true;   // false where its ACL could not be read
     std::unique_ptr<char[]> buffer_;
     size_t used_ = 0;
     uint64_t room_ = 0;     // in place: the bytes make_room() set aside
