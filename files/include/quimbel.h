@@ -26,13 +26,21 @@ inline constexpr std::size_t common_folder_max_chars = 241;
 
 extern "C" {
 
-// Write targets, the same for the four writers: the file is written to a temporary file in the target's folder,
-// which replaces the target once complete, so any path the system takes works. A symbolic link is written
-// through to the file it names (made when missing) and stays a link; a loop of links gives 6. A target that is
-// neither missing nor a regular file (a folder, a pipe, a device) gives 6 at once, without being opened for
-// writing. A writable file in a folder that takes no new file is written in place once the space for the whole
-// new file is set aside; without that space the result is 6 and the file stays as it was (only an I/O error
-// part-way could then leave it short).
+// Write targets, the same for the four writers. A save that returns 0 is what the file holds afterwards; one that
+// fails leaves the file as it was, byte for byte. A new file, or a file the saving user owns, is written to a
+// temporary file in the target's folder, which replaces the target once complete; the replaced file keeps its
+// owner, group, mode, ACL and user.* extended attributes. Written in place instead, once the room for the whole
+// new file is sure (set aside, or the part beyond the old end written first): another user's file, a file with
+// more than one name, a file whose ACL or attributes a new file cannot carry, and a file in a folder that takes
+// no new file. Without that room the result is 6 and the file stays as it was (only an I/O error part-way could
+// then leave it short). A symbolic link is written through to the file it names (made when missing) and stays a
+// link; a loop of links gives 6. A target that is neither missing nor a regular file (a folder, a pipe, a
+// device) gives 6 at once, without being opened for writing.
+//
+// Other programs' locks (flock, fcntl record and open-file-description locks, shared or exclusive) are honoured:
+// a writer waits for the whole file to be free before it writes in place or replaces the file, a reader (which
+// takes a shared lock) for it to be free of writers; each waits 10 s at most, then gives up with 6 (writers) or
+// 5 (readers), the file untouched. A file replaced while one waited is let go for the file its name reaches then.
 //
 // Readers take only a regular file: a folder, a pipe or a device gives 5 at once.
 
@@ -71,7 +79,8 @@ QUIMBEL_EXPORT int32_t save_Config(const char* file, const settings_rec* setting
 // and sets *tab on success only. Returns 0; 3 for a missing field line, a line without ':', a number beyond the
 // range of a double or one that save_Config would refuse (that field keeps its value; so whatever loads can be
 // saved again and reads back unchanged), or an unknown tab word; 4 for a wrong first line or an empty file; 5
-// when the file cannot be opened. Fields read before a failing line keep their new values.
+// when the file cannot be opened or another program kept it locked for the whole wait (see the write targets
+// above). Fields read before a failing line keep their new values.
 QUIMBEL_EXPORT int32_t load_Config(const char* file, settings_rec* settings, int16_t link, int16_t* tab);
 
 // Writes the common settings file. output 1 local PC, 2 remote instrument; addressing 1 IP address, 2 host name;
@@ -84,7 +93,8 @@ QUIMBEL_EXPORT int32_t save_Common_Config(const char* file, const char* host_nam
 
 // Reads the common settings file. host_name, ip_address and folder are buffers of 256 characters. Returns 0;
 // 1 for an empty file; 3 for a missing line or an unknown word; 4 for a wrong first line; 5 when the file cannot
-// be opened. Values read before a failing line keep their new values.
+// be opened or another program kept it locked for the whole wait. Values read before a failing line keep their
+// new values.
 QUIMBEL_EXPORT int32_t load_Common_Config(const char* file, char* host_name, char* ip_address, int16_t* output,
                                           int16_t* addressing, int16_t* link, char* folder);
 

@@ -89,13 +89,27 @@ bool not_offered(int error)
     return error == ENOLCK || error == EOPNOTSUPP || error == ENOTSUP || error == ENOSYS;
 }
 
+// Now on the monotonic clock, in nanoseconds.
+int64_t monotonic_ns()
+{
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return int64_t{now.tv_sec} * 1'000'000'000 + now.tv_nsec;
+}
+
+// When a wait for other programs' locks that starts now is over.
+int64_t lock_deadline_ns()
+{
+    return monotonic_ns() + output_file::lock_wait_ms * 1'000'000;
+}
+
 // Takes a lock on the whole open file, exclusive or shared, of both kinds that programs take: an
 // open-file-description lock, which classic POSIX record locks meet too, and a flock(2) lock, which neither of
-// those sees. Waits for holders of either up to in_place_lock_wait_ms, never holding one kind while it waits for
-// the other. The open-file-description lock belongs to this open of the file, not to the process, so two
+// those sees. Waits for holders of either until deadline_ns (monotonic), never holding one kind while it waits
+// for the other. The open-file-description lock belongs to this open of the file, not to the process, so two
 // writers in one process exclude each other too, and closing the file releases both. A kind the file system
 // does not offer is skipped. False with errno EWOULDBLOCK once the wait is over, or with the error.
-bool lock_whole_file(int fd, bool exclusive)
+bool lock_whole_file(int fd, bool exclusive, int64_t deadline_ns)
 {
     struct flock whole {};
     whole.l_type = exclusive ? F_WRLCK : F_RDLCK;
@@ -103,7 +117,7 @@ bool lock_whole_file(int fd, bool exclusive)
     struct flock none = whole;
     none.l_type = F_UNLCK;
     timespec pause{0, 1'000'000};
-    for (long waited_ns = 0;;) {
+    for (;;) {
         bool busy = false;
         if (::fcntl(fd, F_OFD_SETLK, &whole) != 0) {
             if (errno != EAGAIN && errno != EACCES && !not_offered(errno)) return false;
@@ -119,12 +133,14 @@ bool lock_whole_file(int fd, bool exclusive)
             busy = true;
         }
         if (!busy) return true;
-        if (waited_ns >= output_file::in_place_lock_wait_ms * 1'000'000L) {
+        const int64_t left_ns = deadline_ns - monotonic_ns();
+        if (left_ns <= 0) {
             errno = EWOULDBLOCK;
             return false;
         }
-        ::nanosleep(&pause, nullptr);
-        waited_ns += pause.tv_nsec;
+        timespec nap = pause;
+        if (nap.tv_nsec > left_ns) nap.tv_nsec = static_cast<long>(left_ns);
+        ::nanosleep(&nap, nullptr);
         if (pause.tv_nsec < 64'000'000) pause.tv_nsec *= 2;
     }
 }
@@ -265,6 +281,19 @@ void split_path(const std::string& path, std::string& folder, std::string& name)
 
 }  // namespace
 
+namespace {
+
+// True when fd is the file that name in the folder reaches now (links followed where follow is set): not one
+// that was renamed over or removed since it was opened.
+bool reaches(int dir_fd, const std::string& name, int fd, bool follow)
+{
+    struct stat by_name {}, opened{};
+    return ::fstatat(dir_fd, name.c_str(), &by_name, follow ? 0 : AT_SYMLINK_NOFOLLOW) == 0 &&
+           ::fstat(fd, &opened) == 0 && by_name.st_dev == opened.st_dev && by_name.st_ino == opened.st_ino;
+}
+
+}  // namespace
+
 int output_file::open_for_reading(const char* path)
 {
     if (path == nullptr) {
@@ -275,23 +304,38 @@ int output_file::open_for_reading(const char* path)
     split_path(path, folder, name);
     const int dir = ::openat(AT_FDCWD, folder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
     if (dir < 0) return -1;
-    const int fd = ::openat(dir, name.empty() ? "." : name.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    const int error = errno;
-    ::close(dir);
-    struct stat st {};
-    if (fd >= 0 && (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || ::fcntl(fd, F_SETFL, 0) != 0)) {
-        ::close(fd);
-        errno = EINVAL;
-        return -1;
+    if (name.empty()) name = ".";
+    const int64_t deadline_ns = lock_deadline_ns();
+    for (;;) {
+        const int fd = ::openat(dir, name.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+        int error = errno;
+        struct stat st {};
+        if (fd >= 0 && (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || ::fcntl(fd, F_SETFL, 0) != 0)) {
+            ::close(fd);
+            ::close(dir);
+            errno = EINVAL;
+            return -1;
+        }
+        if (fd >= 0 && !lock_whole_file(fd, false, deadline_ns)) {
+            error = errno;
+            ::close(fd);
+            ::close(dir);
+            errno = error;
+            return -1;
+        }
+        // A writer that replaced the file while this reader waited: read what it left, under the name, within
+        // the same wait.
+        if (fd >= 0 && !reaches(dir, name, fd, true)) {
+            ::close(fd);
+            if (monotonic_ns() < deadline_ns) continue;
+            ::close(dir);
+            errno = EWOULDBLOCK;
+            return -1;
+        }
+        ::close(dir);
+        errno = error;
+        return fd;
     }
-    if (fd >= 0 && !lock_whole_file(fd, false)) {
-        const int refused = errno;
-        ::close(fd);
-        errno = refused;
-        return -1;
-    }
-    errno = error;
-    return fd;
 }
 
 // Splits path into its folder, opened as dir_fd_, and its last name, and follows symbolic links in the last
@@ -348,23 +392,96 @@ int open_target(int dir_fd, const std::string& name, struct stat& st)
     return fd;
 }
 
-// Reads the access ACL of the file name in the folder into acl (empty where it has none) without opening the
-// file, as opening it could make a FUSE share hide it under a name of its own when it is replaced soon after:
-// through /proc, else through an open for writing, which the writer may do. False where it cannot be read.
-bool read_file_access_acl(int dir_fd, const std::string& name, std::string& acl)
+// Reads an attribute of the file name in the folder without opening the file, as opening it could make a FUSE
+// share hide it under a name of its own when it is replaced soon after: read(path, nullptr) through /proc, else
+// read(nullptr, fd) through an open for writing, which the writer may do. An attribute the file lacks
+// (ENODATA) or the file system does not offer counts as read. False where it cannot be read.
+template <typename Read>
+bool read_of_file(int dir_fd, const std::string& name, Read read)
 {
     const std::string self = "/proc/self/fd/" + std::to_string(dir_fd) + "/" + name;
-    if (read_attribute([&](char* b, size_t n) { return ::lgetxattr(self.c_str(), access_acl, b, n); }, acl) ||
-        errno == ENODATA || not_offered(errno)) {
-        return true;
-    }
+    if (read(self.c_str(), -1) || errno == ENODATA || not_offered(errno)) return true;
     struct stat st {};
     const int fd = open_target(dir_fd, name, st);
     if (fd < 0) return not_offered(errno);
-    const bool read = read_attribute([&](char* b, size_t n) { return ::fgetxattr(fd, access_acl, b, n); }, acl) ||
-                      errno == ENODATA || not_offered(errno);
+    const bool read_through_fd = read(nullptr, fd) || errno == ENODATA || not_offered(errno);
     ::close(fd);
-    return read;
+    return read_through_fd;
+}
+
+// The access ACL of the file name in the folder, into acl (empty where it has none).
+bool read_file_access_acl(int dir_fd, const std::string& name, std::string& acl)
+{
+    return read_of_file(dir_fd, name, [&](const char* path, int fd) {
+        return read_attribute(
+            [&](char* b, size_t n) {
+                return path != nullptr ? ::lgetxattr(path, access_acl, b, n) : ::fgetxattr(fd, access_acl, b, n);
+            },
+            acl);
+    });
+}
+
+constexpr char user_prefix[] = "user.";
+
+// Calls each(name) for every user.* attribute name in a list as listxattr(2) gives it.
+template <typename Each>
+bool each_user_name(const std::string& names, Each each)
+{
+    for (size_t at = 0; at < names.size();) {
+        const size_t end = names.find('\0', at);
+        const std::string name = names.substr(at, end == std::string::npos ? std::string::npos : end - at);
+        if (name.compare(0, sizeof user_prefix - 1, user_prefix) == 0 && !each(name)) return false;
+        if (end == std::string::npos) break;
+        at = end + 1;
+    }
+    return true;
+}
+
+// The user.* extended attributes of the file name in the folder (tags and notes that desktop tools attach).
+bool read_user_attributes(int dir_fd, const std::string& name, std::vector<output_file::attribute>& attributes)
+{
+    return read_of_file(dir_fd, name, [&](const char* path, int fd) {
+        attributes.clear();
+        std::string names;
+        if (!read_attribute(
+                [&](char* b, size_t n) { return path != nullptr ? ::llistxattr(path, b, n) : ::flistxattr(fd, b, n); },
+                names)) {
+            return false;
+        }
+        return each_user_name(names, [&](const std::string& key) {
+            std::string value;
+            if (read_attribute(
+                    [&](char* b, size_t n) {
+                        return path != nullptr ? ::lgetxattr(path, key.c_str(), b, n)
+                                               : ::fgetxattr(fd, key.c_str(), b, n);
+                    },
+                    value)) {
+                attributes.emplace_back(key, value);
+                return true;
+            }
+            return errno == ENODATA;  // removed meanwhile
+        });
+    });
+}
+
+// Gives fd's file exactly the user.* attributes given: the ones it has beyond them go. False where one cannot
+// be given, a file system that keeps none included.
+bool give_user_attributes(int fd, const std::vector<output_file::attribute>& attributes)
+{
+    std::string names;
+    if (read_attribute([&](char* b, size_t n) { return ::flistxattr(fd, b, n); }, names) &&
+        !each_user_name(names, [&](const std::string& key) {
+            for (const output_file::attribute& kept : attributes) {
+                if (kept.first == key) return true;
+            }
+            return ::fremovexattr(fd, key.c_str()) == 0 || errno == ENODATA;
+        })) {
+        return false;
+    }
+    for (const output_file::attribute& a : attributes) {
+        if (::fsetxattr(fd, a.first.c_str(), a.second.data(), a.second.size(), 0) != 0) return false;
+    }
+    return true;
 }
 
 // A FUSE file system hides a file that is still open when another file is renamed over it, under a name of its
@@ -378,17 +495,39 @@ bool on_fuse(int dir_fd)
 
 }  // namespace
 
-// Locks the opened target against other writers and readers, for writing it in place.
-bool output_file::lock_in_place(int fd)
+bool output_file::names_file(int fd) const
 {
-    if (!lock_whole_file(fd, true)) {
-        const int error = errno;
-        ::close(fd);
-        errno = error;
+    return reaches(dir_fd_, name_, fd, false);
+}
+
+// Looks at what the name reaches now: nothing (a new file), or a regular file that this user may write, whose
+// attributes a new file is to carry. False, with error_ set, for anything else.
+bool output_file::examine_target()
+{
+    replacing_ = false;
+    replaceable_ = true;
+    old_ = {};
+    old_acl_.clear();
+    old_attributes_.clear();
+    if (::fstatat(dir_fd_, name_.c_str(), &old_, AT_SYMLINK_NOFOLLOW) != 0) {
+        error_ = errno;
+        return errno == ENOENT;
+    }
+    // A folder, a pipe or a device is no file to replace; opening a pipe for writing would wait for a reader.
+    if (!S_ISREG(old_.st_mode)) {
+        error_ = S_ISDIR(old_.st_mode) ? EISDIR : EINVAL;
         return false;
     }
-    fd_ = fd;
-    in_place_ = true;
+    // A file the user may not write stays as it is, as if it had been opened in place.
+    if (::faccessat(dir_fd_, name_.c_str(), W_OK, 0) != 0) {
+        error_ = errno;
+        return false;
+    }
+    replacing_ = true;
+    // Another name of the same file would keep the old content, and an ACL or attribute that cannot be read
+    // cannot be given to a new file: such a file is written in place.
+    replaceable_ = old_.st_nlink <= 1 && read_file_access_acl(dir_fd_, name_, old_acl_) &&
+                   read_user_attributes(dir_fd_, name_, old_attributes_);
     return true;
 }
 
@@ -416,8 +555,8 @@ int output_file::open_temporary()
 }
 
 // Gives the new file what the old one has, as far as it can be given before the file is complete: all of it to
-// an unnamed file, which nobody can open, and to a hidden one only its group while it is readable by its owner
-// alone (commit() gives the rest). False where the system refuses a step, or where a hidden file would need
+// an unnamed file, which nobody can open, and to a hidden one only its group and user attributes while it is
+// readable by its owner alone (commit() gives the rest). False where the system refuses a step, or where a hidden file would need
 // another owner and could be opened by that owner before it is complete: the target is then written in place.
 // The order matters: a change of owner clears the set-ID bits and an ACL sets the group bits, so the mode comes
 // last.
@@ -430,7 +569,8 @@ bool output_file::carries_old_attributes()
         !not_offered(errno)) {
         return false;
     }
-    return !unnamed_ || (set_access_acl(fd_, old_acl_) && set_mode(fd_, old_.st_mode & 07777));
+    return give_user_attributes(fd_, old_attributes_) &&
+           (!unnamed_ || (set_access_acl(fd_, old_acl_) && set_mode(fd_, old_.st_mode & 07777)));
 }
 
 // On the complete temporary file: the ACL and mode of the file it replaces, or of an ordinary new file, where
@@ -460,25 +600,79 @@ bool output_file::name_temporary()
     return false;
 }
 
-// Renames the complete temporary file over the target, holding the target's locks as an in-place writer
-// would, so that the replacement waits for a program that has the file locked and never goes past it. A
-// target that cannot be opened for locking (gone meanwhile, or on a share that opens nothing for writing in
-// place) is replaced without, and so is one on a FUSE file system, which would keep the locked file behind.
-bool output_file::replace_target()
+// The file the name reaches now, opened and locked as an in-place writer locks it, so that the replacement
+// waits for a program that has the file locked and never goes past it. A file that is not the one the writer
+// began with (replaced or made meanwhile, also while this waits) is adopted: the new file takes its attributes,
+// or, where it cannot carry them, the writer copies itself into it in place (in_place_ is then set). Returns -1
+// where there is nothing to lock: no file, one that cannot be opened for writing (a share that opens nothing
+// for writing in place), or one on a FUSE file system, which would keep the locked file behind; also when a
+// step failed (failed_ is then set).
+int output_file::hold_target()
 {
-    struct stat st {};
-    const int target = replacing_ && !on_fuse(dir_fd_) ? open_target(dir_fd_, name_, st) : -1;
-    if (target >= 0 && !lock_whole_file(target, true)) {
-        const int error = errno;
+    const bool fuse = on_fuse(dir_fd_);
+    const int64_t deadline_ns = lock_deadline_ns();
+    for (;;) {
+        struct stat now {};
+        if (::fstatat(dir_fd_, name_.c_str(), &now, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(now.st_mode)) return -1;
+        const bool examined = replacing_ && now.st_dev == old_.st_dev && now.st_ino == old_.st_ino;
+        if (!examined && !adopt_target()) return -1;
+        if (fuse && !in_place_) return -1;
+        struct stat opened {};
+        const int target = open_target(dir_fd_, name_, opened);
+        if (target < 0) {
+            if (in_place_) fail(errno);
+            return -1;
+        }
+        if (!lock_whole_file(target, true, deadline_ns)) {
+            fail(errno);
+            ::close(target);
+            return -1;
+        }
+        if (opened.st_dev == old_.st_dev && opened.st_ino == old_.st_ino && names_file(target)) return target;
         ::close(target);
-        errno = error;
+        in_place_ = false;
+    }
+}
+
+// Takes the file the name reaches now as the one to replace. False with failed_ set where this user
+// may not write it; false without where a new file cannot stand for it: in_place_ is then set, for commit() to
+// copy the new file into it.
+bool output_file::adopt_target()
+{
+    if (!examine_target()) {
+        if (error_ != ENOENT) fail(error_);
+        if (!failed_) error_ = 0;  // gone again: the rename makes the file
         return false;
     }
-    const bool renamed = ::renameat(dir_fd_, temp_.c_str(), dir_fd_, name_.c_str()) == 0;
-    const int error = errno;
-    if (target >= 0) ::close(target);
-    errno = error;
-    return renamed;
+    in_place_ = !replaceable_ || !carries_old_attributes();
+    return true;
+}
+
+// Copies the complete temporary file into target, the locked file the name reaches, as an in-place writer
+// writes: once the room is sure. The temporary file is closed and removed.
+bool output_file::rewrite_in_place(int target)
+{
+    const int temp = fd_;
+    const uint64_t size = written_;
+    fd_ = target;
+    written_ = 0;
+    synced_ = 0;
+    if (make_room(size)) {
+        for (uint64_t at = 0; at < size && !failed_;) {
+            const size_t want = size - at < buffer_size ? static_cast<size_t>(size - at) : buffer_size;
+            const ssize_t n = ::pread(temp, buffer_.get(), want, static_cast<off_t>(at));
+            if (n <= 0) {
+                if (n < 0 && errno == EINTR) continue;
+                fail(n < 0 ? errno : EIO);
+                break;
+            }
+            write_out(buffer_.get(), static_cast<size_t>(n));
+            at += static_cast<uint64_t>(n);
+        }
+    }
+    ::close(temp);
+    remove_temporary();
+    return !failed_;
 }
 
 output_file::output_file(const char* path)
@@ -489,51 +683,44 @@ output_file::output_file(const char* path)
         error_ = errno;
         return;
     }
-
-    bool acl_read = true;
-    if (::fstatat(dir_fd_, name_.c_str(), &old_, AT_SYMLINK_NOFOLLOW) == 0) {
-        // A folder, a pipe or a device is no file to replace; opening a pipe for writing would wait for a reader.
-        if (!S_ISREG(old_.st_mode)) {
-            error_ = S_ISDIR(old_.st_mode) ? EISDIR : EINVAL;
-            return;
+    const int64_t deadline_ns = lock_deadline_ns();
+    for (;;) {
+        if (!examine_target()) return;
+        error_ = 0;
+        if (replaceable_) {
+            fd_ = open_temporary();
+            error_ = fd_ < 0 ? errno : 0;
+            if (fd_ >= 0 && replacing_ && !carries_old_attributes()) {
+                discard();
+                unnamed_ = false;
+                error_ = 0;
+            }
         }
-        // A file the user may not write stays as it is, as if it had been opened in place.
-        if (::faccessat(dir_fd_, name_.c_str(), W_OK, 0) != 0) {
-            error_ = errno;
-            return;
-        }
-        replacing_ = true;
-        // An ACL that cannot be read cannot be given to a new file: the file is then written in place.
-        acl_read = read_file_access_acl(dir_fd_, name_, old_acl_);
-    } else if (errno != ENOENT) {
-        error_ = errno;
-        return;
-    }
-    error_ = 0;
-    // Another name of the same file would keep the old content: such a file is written in place.
-    if (old_.st_nlink <= 1 && acl_read) {
-        fd_ = open_temporary();
-        error_ = fd_ < 0 ? errno : 0;
-        if (fd_ >= 0 && replacing_ && !carries_old_attributes()) {
-            discard();
-            unnamed_ = false;
-            error_ = 0;
-        }
-    }
-    if (fd_ < 0 && replacing_) {
+        if (fd_ >= 0 || !replacing_) break;
         // A folder that takes no new file may still hold a file the user can write: write that one in place,
         // once make_room() has made sure of the space. So is a file that a new file could not stand for.
-        struct stat st {};
-        const int target = open_target(dir_fd_, name_, st);
-        if (target >= 0 && lock_in_place(target)) {
-            error_ = 0;
-        } else if (error_ == 0 || (errno != ENOTSUP && errno != EOPNOTSUPP)) {
+        struct stat opened {};
+        const int target = open_target(dir_fd_, name_, opened);
+        if (target < 0) {
             // A file system that writes no file in place (gvfs's SMB share) leaves the folder's refusal as the
             // reason, so that a read-only share says "Permission denied".
-            error_ = errno;
+            if (error_ == 0 || (errno != ENOTSUP && errno != EOPNOTSUPP)) error_ = errno;
+            return;
         }
+        if (!lock_whole_file(target, true, deadline_ns)) {
+            error_ = errno;
+            ::close(target);
+            return;
+        }
+        if (names_file(target)) {
+            fd_ = target;
+            in_place_ = true;
+            error_ = 0;
+            break;
+        }
+        // Replaced while this writer waited: start again on the file the name reaches now.
+        ::close(target);
     }
-    if (fd_ < 0) return;
     buffer_.reset(new (std::nothrow) char[buffer_size]);
     if (!buffer_) {
         error_ = ENOMEM;
@@ -548,10 +735,8 @@ output_file::~output_file()
     if (dir_fd_ >= 0) ::close(dir_fd_);
 }
 
-void output_file::discard()
+void output_file::remove_temporary()
 {
-    if (fd_ >= 0) ::close(fd_);
-    fd_ = -1;
     if (!temp_.empty() && ::unlinkat(dir_fd_, temp_.c_str(), 0) != 0 && errno != ENOENT) {
         // Say where it stays: the folder as the system names it now, then the hidden name.
         char folder[PATH_MAX];
@@ -564,22 +749,66 @@ void output_file::discard()
     temp_.clear();
 }
 
+void output_file::discard()
+{
+    // In place, space made sure of but not yet written goes again: the file keeps its old size.
+    if (fd_ >= 0 && in_place_ && written_ == 0 && room_ > static_cast<uint64_t>(old_size_)) {
+        ::ftruncate(fd_, old_size_);
+    }
+    if (fd_ >= 0) ::close(fd_);
+    fd_ = -1;
+    remove_temporary();
+}
+
+namespace {
+
+// Writes zero bytes from offset on up to end and syncs them, so that the file system has found the room for them
+// before anything else of the file is overwritten.
+bool write_zeros(int fd, uint64_t offset, uint64_t end)
+{
+    static const char zeros[64 * 1024] = {};
+    while (offset < end) {
+        const size_t n = end - offset < sizeof zeros ? static_cast<size_t>(end - offset) : sizeof zeros;
+        const ssize_t w = ::pwrite(fd, zeros, n, static_cast<off_t>(offset));
+        if (w < 0 && errno == EINTR) continue;
+        if (w <= 0) {
+            if (w == 0) errno = ENOSPC;
+            return false;
+        }
+        offset += static_cast<uint64_t>(w);
+    }
+    return ::fdatasync(fd) == 0;
+}
+
+}  // namespace
+
 bool output_file::make_room(uint64_t size)
 {
     if (fd_ < 0) return false;
     if (!in_place_) return true;
+    struct stat st {};
+    if (::fstat(fd_, &st) != 0) {
+        fail(errno);
+        return false;
+    }
+    old_size_ = st.st_size;
     // fallocate(2) itself, not posix_fallocate(): where the file system cannot set space aside, the C library's
-    // stand-in reads and writes the file a byte per block, which fails on a file open for writing only. The
-    // space is a hint such a file system (FUSE, some network shares) does not take: the writes then go on, and a
-    // disk that is really full refuses one of them.
-    const int refused = size > uint64_t{INT64_MAX}                                           ? EFBIG
-                        : size == 0 || ::fallocate(fd_, 0, 0, static_cast<off_t>(size)) == 0 ? 0
-                                                                                             : errno;
-    if (not_offered(refused)) {
-        room_ = UINT64_MAX;
-        return true;
+    // stand-in reads and writes the file a byte per block, which fails on a file open for writing only. There
+    // the part beyond the old end is written first, with zeros, and synced; only then may old bytes go.
+    int refused = 0;
+    if (size > uint64_t{INT64_MAX}) {
+        refused = EFBIG;
+    } else if (size > 0 && ::fallocate(fd_, 0, 0, static_cast<off_t>(size)) != 0) {
+        refused = errno;
+        if (not_offered(refused) && size > static_cast<uint64_t>(old_size_)) {
+            refused = write_zeros(fd_, static_cast<uint64_t>(old_size_), size) ? 0 : errno;
+        } else if (not_offered(refused)) {
+            refused = 0;
+        }
     }
     if (refused != 0) {
+        // A refusal may have set part of the space aside and moved the end: the file gets its old size back.
+        if (::ftruncate(fd_, old_size_) != 0) refused = errno;
         fail(refused);
         return false;
     }
@@ -590,7 +819,7 @@ bool output_file::make_room(uint64_t size)
 void output_file::write_out(const char* data, size_t size)
 {
     if (size == 0 || failed_) return;
-    // In place, a byte beyond the space set aside could meet a full disk after old bytes are gone.
+    // In place, a byte beyond the room made sure of could meet a full disk after old bytes are gone.
     if (in_place_ && size > room_ - written_) {
         fail(ENOSPC);
         return;
@@ -639,9 +868,20 @@ bool output_file::commit()
 {
     if (fd_ < 0) return false;
     flush_buffer();
+    int target = -1;
+    if (!in_place_) {
+        if (!failed_ && ::fsync(fd_) != 0) fail(errno);
+        // The target's locks come before the name: a writer killed while it waits for them leaves an unnamed
+        // file, which goes by itself.
+        if (!failed_) target = hold_target();
+        if (!failed_ && in_place_ && target >= 0) {
+            rewrite_in_place(target);
+            target = -1;
+        }
+    }
     // In place, an old file longer than the new one loses its tail.
     if (in_place_ && !failed_ && ::ftruncate(fd_, static_cast<off_t>(written_)) != 0) fail(errno);
-    if (!failed_ && ::fsync(fd_) != 0) fail(errno);
+    if (in_place_ && !failed_ && ::fsync(fd_) != 0) fail(errno);
     if (!in_place_ && !failed_) {
         // Only now, complete and synced, may a hidden file be read by others. Then an unnamed file gets its name.
         if (!give_final_attributes()) fail(errno);
@@ -650,7 +890,8 @@ bool output_file::commit()
     const int fd = fd_;
     fd_ = -1;
     if (::close(fd) != 0) fail(errno);
-    if (!failed_ && !in_place_ && !replace_target()) fail(errno);
+    if (!failed_ && !in_place_ && ::renameat(dir_fd_, temp_.c_str(), dir_fd_, name_.c_str()) != 0) fail(errno);
+    if (target >= 0) ::close(target);
     if (failed_) {
         discard();
         return false;
