@@ -24,6 +24,7 @@
 #include "quimbel.h"
 #include "other_user.h"
 #include "settings_rec.h"
+#include "small_disk.h"
 #include "test_folder.h"
 #include "test_share_mount.h"
 
@@ -31,9 +32,12 @@ namespace {
 
 using files_test::as_ordinary_user;
 using files_test::become_ordinary_user;
+using files_test::entries;
 using files_test::exit_code_in_child;
 using files_test::read_file;
+using files_test::small_disk;
 using files_test::test_folder;
+using files_test::without_date;
 using files_test::write_file;
 
 // Each writer with enough output to pass a 4 KiB file-size limit, bound to a path.
@@ -202,21 +206,6 @@ TEST(OutputFile, WritesThroughASymbolicLink)
     EXPECT_EQ(dir.names().size(), 2u);
 }
 
-// The entries of a folder, in any order.
-std::set<std::string> entries(const std::string& folder)
-{
-    const std::vector<std::string> names = files_test::folder_names(folder);
-    return {names.begin(), names.end()};
-}
-
-// A writer's output with the waveform file's DATE record taken out, so that two writes can be compared.
-std::string without_date(std::string text)
-{
-    const size_t date = text.find("{DATE:");
-    if (date != std::string::npos) text.erase(date, text.find('\n', date) - date);
-    return text;
-}
-
 TEST(OutputFile, AnyLegalPathWorksThroughTheTemporaryFile)
 {
     // Paths of PATH_MAX - 1 bytes, the longest the system takes, ending in the shortest and the longest name.
@@ -372,30 +361,6 @@ TEST(OutputFile, InPlaceOverwriteSetsItsSpaceAsideFirst)
         }
     }
 }
-
-// A tmpfs of a few MB mounted on a folder of the test, unmounted on the way out.
-class small_disk {
-public:
-    small_disk(const std::string& folder, const std::string& options) : folder_(folder)
-    {
-        mkdir(folder.c_str(), 0700);
-        mounted_ = mount("tmpfs", folder.c_str(), "tmpfs", 0, options.c_str()) == 0;
-        error_ = errno;
-    }
-    ~small_disk()
-    {
-        if (mounted_) umount2(folder_.c_str(), MNT_DETACH);
-    }
-    small_disk(const small_disk&) = delete;
-    small_disk& operator=(const small_disk&) = delete;
-    bool mounted() const { return mounted_; }
-    const char* error() const { return std::strerror(error_); }
-
-private:
-    std::string folder_;
-    bool mounted_ = false;
-    int error_ = 0;
-};
 
 TEST(OutputFile, FullDiskKeepsTheOldFile)
 {

@@ -6,7 +6,6 @@
 #include <sys/acl.h>
 #include <sys/file.h>
 #include <sys/mman.h>
-#include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <sys/xattr.h>
@@ -14,16 +13,14 @@
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
-#include <chrono>
-#include <climits>
 #include <cstring>
 #include <fcntl.h>
 #include <functional>
-#include <sched.h>
 #include <string>
 #include <unistd.h>
 #include <vector>
 
+#include "library_saves.h"
 #include "other_user.h"
 #include "output_file.h"
 #include "quimbel.h"
@@ -33,64 +30,24 @@
 namespace {
 
 using files_test::become_user;
+using files_test::colleague;
+using files_test::colleague_group;
 using files_test::exit_code_in_child;
+using files_test::file_kind;
+using files_test::four_writers;
+using files_test::holds_open;
+using files_test::library;
+using files_test::lock_kind;
+using files_test::lock_kinds;
 using files_test::read_file;
+using files_test::saver;
+using files_test::saver_group;
+using files_test::settings_kinds;
+using files_test::team;
 using files_test::test_folder;
+using files_test::without_proc;
 using files_test::write_file;
-
-// Users and groups of a lab team, by number: the saver, a colleague, and a group both belong to.
-constexpr uid_t saver = 61001, colleague = 61002;
-constexpr gid_t saver_group = 61001, colleague_group = 61002, team = 61000;
-
-// The library bound by name, and its four writers over one set of data each.
-class bound_library {
-public:
-    bound_library() : handle_(dlopen(QUIMBEL_LIBRARY_PATH, RTLD_NOW | RTLD_LOCAL)) {}
-    ~bound_library()
-    {
-        if (handle_ != nullptr) dlclose(handle_);
-    }
-    bound_library(const bound_library&) = delete;
-    bound_library& operator=(const bound_library&) = delete;
-    bool loaded() const { return handle_ != nullptr; }
-    template <typename Fn>
-    Fn bind(const char* name) const
-    {
-        return reinterpret_cast<Fn>(dlsym(handle_, name));
-    }
-
-private:
-    void* handle_;
-};
-
-const bound_library& library()
-{
-    static const bound_library bound;
-    return bound;
-}
-
-struct writer {
-    const char* name;
-    std::function<int32_t(const char*)> write;
-};
-
-std::vector<writer> four_writers()
-{
-    static std::vector<iq_pair> samples(500, {0.25, -0.5});
-    static settings_rec settings{};
-    const bound_library& lib = library();
-    const auto awg = lib.bind<save_AWG_data_file_fn>("save_AWG_data_file");
-    const auto ascii = lib.bind<save_ASCII_data_file_fn>("save_ASCII_data_file");
-    const auto config = lib.bind<save_Config_fn>("save_Config");
-    const auto common = lib.bind<save_Common_Config_fn>("save_Common_Config");
-    return {
-        {"waveform",
-         [awg](const char* p) { return awg(p, samples.data(), 0, 0, 0, 96e6, 500, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0); }},
-        {"text", [ascii](const char* p) { return ascii(p, samples.data(), 500); }},
-        {"link settings", [config](const char* p) { return config(p, &settings, 0, 1); }},
-        {"common settings", [common](const char* p) { return common(p, "host", "10.0.0.1", 1, 1, 0, "/w"); }},
-    };
-}
+using files_test::writer;
 
 std::string access_acl_bytes(const std::string& path)
 {
@@ -117,17 +74,6 @@ bool set_acl(const std::string& path, acl_type_t type, const char* text)
     const bool set = acl != nullptr && acl_set_file(path.c_str(), type, acl) == 0;
     if (acl != nullptr) acl_free(acl);
     return set;
-}
-
-// Runs fn in a child process as root with /proc hidden in a mount namespace of its own, so that the writers use
-// a named hidden temporary file; 98 where /proc cannot be hidden.
-int without_proc(const std::function<int()>& fn)
-{
-    if (unshare(CLONE_NEWNS) != 0 || mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
-        mount("none", "/proc", "tmpfs", 0, "size=16k") != 0) {
-        return 98;
-    }
-    return fn();
 }
 
 // What the file is and who may use it.
@@ -241,7 +187,7 @@ TEST(SharedFile, ASaveGivesWhatAnOrdinarySaveGivesAndKeepsWhoMayUseTheFile)
                     const auto save = [&] {
                         if (c.who != 0 && !become_user(c.who, saver_group, {saver_group, team})) return 99;
                         umask(c.umask);
-                        if (w.write(target.c_str()) != 0) return 1;
+                        if (w.save(target.c_str(), 0, 4000) != 0) return 1;
                         // An ordinary create by the same user in the same folder, as touch does it.
                         const int fd = open(touched.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0666);
                         return fd >= 0 && close(fd) == 0 ? 0 : 97;
@@ -285,67 +231,6 @@ TEST(SharedFile, ASaveGivesWhatAnOrdinarySaveGivesAndKeepsWhoMayUseTheFile)
             }
         }
     }
-}
-
-// Two link settings, told apart by three fields, and the two common files that differ in two.
-settings_rec link_settings(int which)
-{
-    settings_rec settings{};
-    settings.general[0].filter_len = which == 0 ? 41 : 60;
-    settings.downlink.scrambling_no = which == 0 ? 77 : 300;
-    return settings;
-}
-const std::string host_names[2] = {"first-" + std::string(200, 'a'), "second-" + std::string(150, 'b')};
-
-// Saves content which (0 or 1) of one file kind, or loads it and tells which one it was: -1 for a mix of both.
-struct file_kind {
-    const char* name;
-    std::function<int32_t(const char* path, int which)> save;
-    std::function<int32_t(const char* path, int& which)> load;
-};
-
-std::vector<file_kind> settings_kinds()
-{
-    const bound_library& lib = library();
-    const auto save_config = lib.bind<save_Config_fn>("save_Config");
-    const auto load_config = lib.bind<load_Config_fn>("load_Config");
-    const auto save_common = lib.bind<save_Common_Config_fn>("save_Common_Config");
-    const auto load_common = lib.bind<load_Common_Config_fn>("load_Common_Config");
-    return {
-        {"link settings",
-         [=](const char* p, int which) {
-             const settings_rec settings = link_settings(which);
-             return save_config(p, &settings, 0, static_cast<int16_t>(1 + which));
-         },
-         [=](const char* p, int& which) {
-             settings_rec back{};
-             int16_t tab = 0;
-             const int32_t result = load_config(p, &back, 0, &tab);
-             which = -1;
-             for (int w = 0; w < 2; ++w) {
-                 const settings_rec s = link_settings(w);
-                 if (back.general[0].filter_len == s.general[0].filter_len &&
-                     back.downlink.scrambling_no == s.downlink.scrambling_no && tab == 1 + w) {
-                     which = w;
-                 }
-             }
-             return result;
-         }},
-        {"common settings",
-         [=](const char* p, int which) {
-             return save_common(p, host_names[which].c_str(), "10.0.0.1", 1, 1, static_cast<int16_t>(which), "/w");
-         },
-         [=](const char* p, int& which) {
-             char host[1024] = {}, ip[256] = {}, folder[1024] = {};
-             int16_t output = 0, addressing = 0, link = -1;
-             const int32_t result = load_common(p, host, ip, &output, &addressing, &link, folder);
-             which = -1;
-             for (int w = 0; w < 2; ++w) {
-                 if (host == host_names[w] && link == w) which = w;
-             }
-             return result;
-         }},
-    };
 }
 
 TEST(SharedFile, LoadsBesideInPlaceSavesGetOneWholeFile)
@@ -399,29 +284,6 @@ TEST(SharedFile, LoadsBesideInPlaceSavesGetOneWholeFile)
     }
 }
 
-// How another program holds a whole file: flock(2), as flock(1) does, a classic POSIX record lock, which belongs
-// to the process, or a lock of one open of the file.
-struct lock_kind {
-    const char* name;
-    bool (*take)(int fd);
-};
-
-const lock_kind lock_kinds[] = {
-    {"flock", [](int fd) { return flock(fd, LOCK_EX | LOCK_NB) == 0; }},
-    {"record lock",
-     [](int fd) {
-         struct flock whole {};
-         whole.l_type = F_WRLCK;
-         return fcntl(fd, F_SETLK, &whole) == 0;
-     }},
-    {"open-file-description lock",
-     [](int fd) {
-         struct flock whole {};
-         whole.l_type = F_WRLCK;
-         return fcntl(fd, F_OFD_SETLK, &whole) == 0;
-     }},
-};
-
 // What a save or load of a file another program holds does, in a child process: 0 when it went through, or the
 // code it gave up with.
 struct file_use {
@@ -457,20 +319,6 @@ std::vector<file_use> file_uses()
              return result != 0 ? result : which == 0 ? 0 : 92;
          }},
     };
-}
-
-// True once the child process has path open, or false after 20 s.
-bool holds_open(pid_t child, const std::string& path)
-{
-    const std::string fds = "/proc/" + std::to_string(child) + "/fd";
-    const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    while (std::chrono::steady_clock::now() < give_up) {
-        for (const std::string& fd : files_test::folder_names(fds)) {
-            char link[PATH_MAX] = {};
-            if (readlink((fds + "/" + fd).c_str(), link, sizeof link - 1) > 0 && path == link) return true;
-        }
-    }
-    return false;
 }
 
 TEST(SharedFile, SavesAndLoadsWaitForEveryKindOfLockAndGiveUpOnALongOne)

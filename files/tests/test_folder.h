@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -26,6 +27,12 @@ inline std::vector<std::string> folder_names(const std::string& folder) {
         closedir(d);
     }
     return result;
+}
+
+// The entries of a folder, in any order.
+inline std::set<std::string> entries(const std::string& folder) {
+    const std::vector<std::string> names = folder_names(folder);
+    return {names.begin(), names.end()};
 }
 
 class test_folder {
@@ -75,6 +82,13 @@ inline std::string read_file(const std::string& path) {
 inline void write_file(const std::string& path, const std::string& bytes) {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+// A writer's output with the waveform file's DATE record taken out, so that two writes can be compared.
+inline std::string without_date(std::string text) {
+    const size_t date = text.find("{DATE:");
+    if (date != std::string::npos) text.erase(date, text.find('\n', date) - date);
+    return text;
 }
 
 inline std::vector<std::string> split_lines(const std::string& text, const std::string& end = "\n") {
