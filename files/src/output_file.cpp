@@ -534,17 +534,17 @@ bool output_file::examine_target()
 // Opens a temporary file in the target's folder that nobody else can open before commit(): an unnamed one
 // where the file system offers them and /proc lets it be named later, made as an ordinary file is (the kernel
 // applies the umask or the folder's default ACL); else a hidden one readable by the owner alone, whose mode
-// commit() settles.
+// commit() settles. Open for reading too, so that commit() can copy it into a file that took the target's place.
 int output_file::open_temporary()
 {
     if (::access("/proc/self/fd", X_OK) == 0) {
-        const int fd = ::openat(dir_fd_, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
+        const int fd = ::openat(dir_fd_, ".", O_TMPFILE | O_RDWR | O_CLOEXEC, 0666);
         unnamed_ = fd >= 0;
         if (fd >= 0) return fd;
     }
     for (unsigned attempt = 0; attempt < 100; ++attempt) {
         temp_ = temp_name(attempt);
-        const int fd = ::openat(dir_fd_, temp_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+        const int fd = ::openat(dir_fd_, temp_.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
         if (fd >= 0 || errno != EEXIST) {
             if (fd < 0) temp_.clear();
             return fd;

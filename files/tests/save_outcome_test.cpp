@@ -401,6 +401,56 @@ TEST(SaveOutcome, OfTwoSavesThatWaitedForALockTheOneThatReturnedLastIsInTheFile)
     }
 }
 
+TEST(SaveOutcome, ASaveWhoseFileWasReplacedByOneItCannotStandForWritesIntoThatOne)
+{
+    // The saver saves a file of its own by a new file, in a team folder, and waits for another program's lock.
+    // Meanwhile a colleague's program puts a file of its own there, which a new file of the saver's could not
+    // stand for: the colleague's, or one with a second name. Once the lock is gone, the save writes into that
+    // file in place: it returns 0, the file holds the saver's content and stays the colleague's, with both
+    // names, and nothing else is left in the folder.
+    if (geteuid() != 0) GTEST_SKIP() << "needs root to save as other users";
+    ASSERT_TRUE(library().loaded()) << dlerror();
+    for (const bool second_name : {false, true}) {
+        for (const writer& w : every_writer()) {
+            SCOPED_TRACE(std::string(w.name) + (second_name ? ", the new file has a second name"
+                                                            : ", the new file is the colleague's"));
+            test_folder dir;
+            chmod(dir.path().c_str(), 0755);
+            const std::string folder = dir.file("team");
+            ASSERT_EQ(mkdir(folder.c_str(), 0755), 0);
+            ASSERT_EQ(chown(folder.c_str(), 0, team), 0);
+            ASSERT_EQ(chmod(folder.c_str(), 02775), 0);
+            const std::string target = folder + "/shared", expected = dir.file("expected");
+            ASSERT_EQ(w.save(expected.c_str(), 1, small_file), 0);
+            write_file(target, "the user's old file");
+            give_to_saver(target, 0664);
+            hold held(target, shared_flock);
+            ASSERT_TRUE(held.locked());
+            child_process save(
+                [&] { return the_saver.become() ? static_cast<int>(w.save(target.c_str(), 1, small_file)) : 99; });
+            ASSERT_TRUE(holds_open(save.pid(), target)) << "the save does not wait for the lock";
+            const std::string replacement = folder + "/colleague's";
+            write_file(replacement, "the colleague's file");
+            ASSERT_EQ(chown(replacement.c_str(), second_name ? saver : colleague, team), 0);
+            ASSERT_EQ(chmod(replacement.c_str(), 0666), 0);
+            if (second_name) ASSERT_EQ(link(replacement.c_str(), (folder + "/second name").c_str()), 0);
+            ASSERT_EQ(rename(replacement.c_str(), target.c_str()), 0);
+            const file_state before = state_of(target);
+            held.let_go();
+            EXPECT_EQ(save.exit_code(), 0);
+            const file_state now = state_of(target);
+            EXPECT_EQ(differences(now, with_content(before, read_file(expected))), "");
+            EXPECT_EQ(now.inode, before.inode) << "not written into the file that took the old one's place";
+            if (second_name) {
+                EXPECT_TRUE(read_file(folder + "/second name") == now.bytes) << "the second name names another file";
+            }
+            const std::set<std::string> names =
+                second_name ? std::set<std::string>{"second name", "shared"} : std::set<std::string>{"shared"};
+            EXPECT_EQ(entries(folder), names);
+        }
+    }
+}
+
 TEST(SaveOutcome, ALoadThatWaitedForASaveReadsTheFileAsTheSaveLeftIt)
 {
     // Another program holds a settings file of the saver's locked. The saver saves it (by a new file, or in place
