@@ -5,6 +5,7 @@
 #include <QClipboard>
 #include <QCloseEvent>
 #include <QContextMenuEvent>
+#include <QInputMethodEvent>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMimeData>
@@ -302,6 +303,31 @@ TEST(text_box_test, program_text_is_shown_whole_and_only_the_users_edits_are_hel
             QTest::keyClick(&b, Qt::Key_V, Qt::ControlModifier);
         };
     };
+    const auto menu_paste = [](const char* text) {
+        return [text](text_box& b) {
+            QGuiApplication::clipboard()->setText(QString::fromLatin1(text));
+            pick_from_context_menu(b, QLineEdit::tr("&Paste"));
+        };
+    };
+    const auto drop_at_end = [](const char* text) {
+        return [text](text_box& b) {
+            QMimeData data;
+            data.setText(QString::fromLatin1(text));
+            const QPointF end(b.width() - 2, b.height() / 2.0);
+            QDragEnterEvent enter(end.toPoint(), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+            QApplication::sendEvent(&b, &enter);
+            QDropEvent drop(end, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+            QApplication::sendEvent(&b, &drop);
+        };
+    };
+    // Text that an input method commits, as it does for a key typed through it.
+    const auto commit = [](const char* text) {
+        return [text](text_box& b) {
+            QInputMethodEvent event;
+            event.setCommitString(QString::fromLatin1(text));
+            QApplication::sendEvent(&b, &event);
+        };
+    };
     const auto none = Qt::NoModifier;
     const auto shift = Qt::ShiftModifier;
     const auto ctrl = Qt::ControlModifier;
@@ -326,12 +352,13 @@ TEST(text_box_test, program_text_is_shown_whole_and_only_the_users_edits_are_hel
          {keys({{Qt::Key_Backspace, none}, {Qt::Key_Z, ctrl}}), type("9")},
          "123456",
          false},
+        // The selection goes; the four characters left leave no room for the 9.
         {"typing over part of it",
          3,
          "123456",
          {keys({{Qt::Key_Home, none}, {Qt::Key_Right, none}, {Qt::Key_Right, shift}, {Qt::Key_Right, shift}}),
           type("9")},
-         "19456",
+         "1456",
          true},
         {"a paste within the limit", 3, "1", {paste("abcdef")}, "1ab", true},
         {"undoing the cut paste", 3, "1", {paste("abcdef"), keys({{Qt::Key_Z, ctrl}})}, "1", false},
@@ -349,28 +376,21 @@ TEST(text_box_test, program_text_is_shown_whole_and_only_the_users_edits_are_hel
           paste("abcdef")},
          "12ab78",
          true},
-        {"a paste from the context menu",
+        {"a paste from the context menu", 3, "1", {menu_paste("abcdef")}, "1ab", true},
+        {"a paste from the context menu over all of an over-long text",
          3,
-         "1",
-         {[](text_box& b) {
-             QGuiApplication::clipboard()->setText(QStringLiteral("abcdef"));
-             pick_from_context_menu(b, QLineEdit::tr("&Paste"));
-         }},
-         "1ab",
+         "123456",
+         {keys({{Qt::Key_A, ctrl}}), menu_paste("1234560")},
+         "123",
          true},
-        {"a drop at the end",
+        {"a drop at the end", 3, "1", {drop_at_end("abcdef")}, "1ab", true},
+        {"a drop at the end of an over-long text", 3, "123456", {drop_at_end("ab")}, "123456", false},
+        {"an input method's text", 3, "1", {commit("abcdef")}, "1ab", true},
+        {"an input method's text over all of an over-long text",
          3,
-         "1",
-         {[](text_box& b) {
-             QMimeData data;
-             data.setText(QStringLiteral("abcdef"));
-             const QPointF end(b.width() - 2, b.height() / 2.0);
-             QDragEnterEvent enter(end.toPoint(), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-             QApplication::sendEvent(&b, &enter);
-             QDropEvent drop(end, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-             QApplication::sendEvent(&b, &drop);
-         }},
-         "1ab",
+         "123456",
+         {keys({{Qt::Key_A, ctrl}}), commit("1234567")},
+         "123",
          true},
         {"no limit", 0, "", {type("12345678901234567890")}, "12345678901234567890", true},
     };

@@ -3,20 +3,27 @@
 // dialog opening), or the box being disabled raise no LostFocus. A box hidden while it has the focus commits in
 // hideEvent, which Qt delivers before it moves the focus on.
 //
-// The typing limit is a validator rather than Qt's maximum length, which would also cut the text the program
-// writes. Qt asks the validator after every edit, however it was made (keys, paste by keys or menu, middle click,
-// drop, undo), and takes the text it returns; it also asks when the program writes through set_Text, which the
-// validator lets through.
+// The typing limit is applied where Qt inserts text, before it does, rather than through Qt's maximum length,
+// which would also cut the text the program writes, and rather than by comparing the text before and after an
+// edit, which cannot tell where characters shared by the old and the inserted text belong. An insertion that
+// fits whole is left to Qt; one that does not goes in cut, through QLineEdit::insert, which replaces the
+// selection and keeps the undo history.
 #include "ui/text_box.h"
 
+#include <QAction>
 #include <QApplication>
+#include <QClipboard>
 #include <QFocusEvent>
+#include <QGuiApplication>
 #include <QHideEvent>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QList>
+#include <QMenu>
+#include <QMimeData>
 #include <QPointer>
-#include <QValidator>
 #include <algorithm>
+#include <limits>
 
 namespace app::ui {
 
@@ -43,78 +50,132 @@ constexpr qsizetype qt_default_max_length = 32767;
 
 }  // namespace
 
-class text_box::length_limit : public QValidator {
-public:
-    explicit length_limit(text_box* box) : QValidator(box), box_(box) {}
-
-    State validate(QString& input, int& pos) const override
-    {
-        return box_->limit_edit(input, pos) ? Acceptable : Invalid;
-    }
-
-private:
-    text_box* box_;
-};
-
 text_box::text_box(QWidget* parent, int index) : control<QLineEdit>(parent)
 {
     Index = index;
-    setValidator(new length_limit(this));
     set_MaxLength(0);
-    connect(this, &QLineEdit::textChanged, this, [this](const QString& text) {
-        remember_shown(text);
+    connect(this, &QLineEdit::textChanged, this, [this] {
         if (!may_raise()) return;
         depth_scope raising(this, own_events_);
         emit Change(Index);
     });
-    // Qt forgets its undo history, and with it the edit, when it takes a text the validator cut.
-    connect(this, &QLineEdit::textEdited, this, [this] {
-        if (cut_) setModified(true);
-        cut_ = false;
-    });
 }
 
-bool text_box::limit_edit(QString& edited, int& cursor)
+qsizetype text_box::room(qsizetype replaced) const
 {
-    const qsizetype limit = max_length_;
-    const QString& before = shown_;
-    if (limit == 0 || writing_ > 0 || edited.size() <= limit) return true;
-    // An edit that does not lengthen an over-long text (a deletion from it) is the user's to make, and undo and
-    // redo may go back to any text shown since the program wrote it.
-    if (edited.size() <= before.size() || over_long_shown_.contains(edited)) return true;
+    if (max_length_ == 0) return std::numeric_limits<qsizetype>::max();
+    return std::max<qsizetype>(0, max_length_ - (text().size() - replaced));
+}
 
-    // The edit replaced before[prefix, before.size() - suffix) by edited[prefix, edited.size() - suffix).
-    const qsizetype shorter = std::min(before.size(), edited.size());
-    qsizetype prefix = 0;
-    while (prefix < shorter && before[prefix] == edited[prefix]) ++prefix;
-    qsizetype suffix = 0;
-    while (prefix + suffix < shorter && before[before.size() - 1 - suffix] == edited[edited.size() - 1 - suffix])
-        ++suffix;
-    const qsizetype removed = before.size() - prefix - suffix;
-    const QString inserted = edited.mid(prefix, edited.size() - prefix - suffix);
-    const qsizetype room = std::max<qsizetype>(0, limit - (before.size() - removed));
-    if (room == 0 && removed == 0) return false;  // Qt takes the edit back, its undo history intact
-    const QString kept = inserted.left(room);
-    edited = before.left(prefix) + kept + before.right(suffix);
-    cursor = static_cast<int>(prefix + kept.size());
-    cut_ = true;
+void text_box::insert_cut(const QString& inserted)
+{
+    const QString kept = inserted.left(room(selectionLength()));
+    // Qt reports a change, raising Change, for an empty insertion even where nothing changes.
+    if (kept.isEmpty() && !hasSelectedText()) return;
+    insert(kept);
+}
+
+bool text_box::insert_cut_by_key(QKeyEvent* event)
+{
+    if (max_length_ == 0 || isReadOnly()) return false;
+    QString inserted;
+    if (event->matches(QKeySequence::Paste)) {
+        // As in Qt: Ctrl+Shift+Insert, where it pastes at all (X11), pastes the selection.
+        const bool selection =
+            event->key() == Qt::Key_Insert && event->modifiers() == (Qt::ControlModifier | Qt::ShiftModifier);
+        inserted = QGuiApplication::clipboard()->text(selection ? QClipboard::Selection : QClipboard::Clipboard);
+    } else {
+        // Qt's own test of a key that types: a printable character, not under Ctrl or Ctrl+Shift (AltGr comes as
+        // Ctrl+Alt and types).
+        const Qt::KeyboardModifiers mods = event->modifiers();
+        if (event->text().isEmpty() || !event->text().at(0).isPrint() || mods == Qt::ControlModifier ||
+            mods == (Qt::ControlModifier | Qt::ShiftModifier))
+            return false;
+        inserted = event->text();
+    }
+    if (inserted.size() <= room(selectionLength())) return false;
+    insert_cut(inserted);
+    event->accept();
     return true;
+}
+
+void text_box::paste_by_menu()
+{
+    const QString inserted = QGuiApplication::clipboard()->text();
+    if (inserted.size() <= room(selectionLength())) {
+        paste();
+    } else {
+        insert_cut(inserted);
+    }
+}
+
+void text_box::inputMethodEvent(QInputMethodEvent* event)
+{
+    // The committed text replaces the selection and then the event's replacement range.
+    const QString committed = event->commitString();
+    const qsizetype fits = room(selectionLength() + event->replacementLength());
+    if (committed.size() <= fits || isReadOnly()) {
+        QLineEdit::inputMethodEvent(event);
+        return;
+    }
+    QInputMethodEvent cut(event->preeditString(), event->attributes());
+    cut.setCommitString(committed.left(fits), event->replacementStart(), event->replacementLength());
+    QLineEdit::inputMethodEvent(&cut);
+    event->setAccepted(cut.isAccepted());
+}
+
+void text_box::dropEvent(QDropEvent* event)
+{
+    // A drop goes in at the point of the drop, the selection staying where it was.
+    const QString dropped = event->mimeData()->text();
+    if (dropped.size() <= room(0) || isReadOnly()) {
+        QLineEdit::dropEvent(event);
+        return;
+    }
+    QMimeData kept;
+    kept.setText(dropped.left(room(0)));
+    QDropEvent cut(event->position(), event->possibleActions(), &kept, event->buttons(), event->modifiers());
+    cut.setDropAction(event->dropAction());
+    QLineEdit::dropEvent(&cut);
+    event->setDropAction(cut.dropAction());
+    event->setAccepted(cut.isAccepted());
+}
+
+void text_box::mouseReleaseEvent(QMouseEvent* event)
+{
+    // Where the platform has a selection clipboard, a middle click pastes it at the cursor that the press placed.
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    if (event->button() == Qt::MiddleButton && clipboard->supportsSelection() && !isReadOnly()) {
+        const QString inserted = clipboard->text(QClipboard::Selection);
+        if (inserted.size() > room(0)) {
+            deselect();
+            insert_cut(inserted);
+            event->accept();
+            return;
+        }
+    }
+    QLineEdit::mouseReleaseEvent(event);
+}
+
+void text_box::contextMenuEvent(QContextMenuEvent* event)
+{
+    QMenu* menu = createStandardContextMenu();
+    // Qt names the menu's Paste with QLineEdit's own "&Paste" and the entry's shortcut; its only connection to the
+    // box is the paste.
+    for (QAction* action : menu->actions()) {
+        if (!action->text().startsWith(QLineEdit::tr("&Paste"))) continue;
+        disconnect(action, nullptr, this, nullptr);
+        connect(action, &QAction::triggered, this, &text_box::paste_by_menu);
+    }
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    menu->popup(event->globalPos());
 }
 
 void text_box::set_qt_limit(qsizetype text_length)
 {
     const qsizetype wanted =
         max_length_ > 0 && text_length <= max_length_ ? max_length_ : std::max(qt_default_max_length, text_length);
-    if (wanted == maxLength()) return;
-    // Setting Qt's limit writes the text again; it is the program's text, not the user's.
-    const depth_scope writing(this, writing_);
-    setMaxLength(static_cast<int>(wanted));
-}
-
-void text_box::remember_shown(const QString& text)
-{
-    shown_ = text;
-    if (max_length_ > 0 && text.size() > max_length_ && !over_long_shown_.contains(text)) over_long_shown_.append(text);
+    if (wanted != maxLength()) setMaxLength(static_cast<int>(wanted));
 }
 
 std::string text_box::Text() const
@@ -126,16 +187,11 @@ void text_box::set_Text(const std::string& text)
 {
     const QString value = QString::fromStdString(text);
     QPointer<text_box> self(this);
-    {
-        const depth_scope writing(this, writing_);
-        // Qt's limit grows before a longer text and shrinks after a shorter one, so that it never cuts either.
-        if (value.size() > maxLength()) set_qt_limit(value.size());
-        if (value != this->text()) setText(value);  // textChanged raises Change
-        if (self == nullptr) return;
-        set_qt_limit(value.size());
-    }
-    over_long_shown_.clear();
-    remember_shown(this->text());
+    // Qt's limit grows before a longer text and shrinks after a shorter one, so that it never cuts either.
+    if (value.size() > maxLength()) set_qt_limit(value.size());
+    if (value != this->text()) setText(value);  // textChanged raises Change
+    if (self == nullptr) return;
+    set_qt_limit(value.size());
     setModified(false);  // what the program writes is no entry of the user's, even when the text stays the same
 }
 
@@ -242,7 +298,7 @@ void text_box::keyPressEvent(QKeyEvent* event)
     }
     if (self == nullptr) return;
     // The key still reaches the box (Enter goes on to a dialog's default button).
-    QLineEdit::keyPressEvent(event);
+    if (!insert_cut_by_key(event)) QLineEdit::keyPressEvent(event);
 }
 
 void commit_pending_entries()

@@ -10,12 +10,12 @@
 // where the next keys would land in a box the user never chose.
 //
 // MaxLength holds only the user's own edits (typing, pasting, dropping): the text the program writes is shown
-// whole, however long, so that the box shows what the record holds and a visit commits that whole text.
+// whole, however long, so that the box shows what the record holds and a visit commits that whole text. An edit
+// of such a text is taken where the user made it, as in a text that fits.
 #pragma once
 
 #include <QLineEdit>
 #include <QString>
-#include <QStringList>
 #include <string>
 
 #include "ui/control.h"
@@ -53,9 +53,10 @@ public:
     void set_Text(const std::string& text);
 
     int MaxLength() const { return max_length_; }
-    // Characters that can be typed; 0 means no limit. An edit of the user's that would make the text longer than
-    // the limit keeps only as much of the inserted text as fits, nothing when the text is already at or over it;
-    // an edit that does not lengthen the text is let through. The text the program writes is never cut.
+    // Characters that can be typed; 0 means no limit. What the user inserts (typing, pasting by keys, menu or
+    // middle click, dropping, an input method's text) replaces the selection, or goes in at the cursor, with as
+    // much of it as fits: nothing once the rest of the text is at or over the limit. Deleting, undo and redo are
+    // free. The text the program writes is never cut.
     void set_MaxLength(int length);
 
     // Shows every character as '*'.
@@ -80,27 +81,27 @@ protected:
     void focusOutEvent(QFocusEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void hideEvent(QHideEvent* event) override;
+    // The other ways Qt inserts text, each held to the limit.
+    void inputMethodEvent(QInputMethodEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
 
 private:
-    class length_limit;
-
-    // The validator's rule for one edit of the text shown_ into edited: false refuses it (Qt takes it back);
-    // true lets it through, with edited and cursor changed when the inserted text had to be cut.
-    bool limit_edit(QString& edited, int& cursor);
-    // Qt's own limit: MaxLength while the text the program writes fits it, so that Qt cuts typing and pasting
-    // itself and keeps its undo history whole; none while that text is longer, so that the validator sees each
-    // edit as the user made it.
+    // Characters an insertion may add where `replaced` characters of the text make way for it.
+    qsizetype room(qsizetype replaced) const;
+    // Inserts what fits of inserted in place of the selection, or at the cursor, keeping Qt's undo history.
+    void insert_cut(const QString& inserted);
+    // Takes over a key that would insert more than fits: a character typed or a paste. False leaves the key to Qt.
+    bool insert_cut_by_key(QKeyEvent* event);
+    void paste_by_menu();
+    // Qt's own limit: MaxLength while the text the program writes fits it, a bound for any insertion Qt makes;
+    // none while that text is longer, where only the box's own cut holds.
     void set_qt_limit(qsizetype text_length);
-    void remember_shown(const QString& text);
 
     int max_length_ = 0;
     bool committing_ = false;
     int own_events_ = 0;  // depth of the box's own handlers being raised
-    int writing_ = 0;     // depth of the program's writes of the text
-    bool cut_ = false;    // the last user edit was cut to the limit
-    QString shown_;       // the text before the edit being checked
-    // Over-long texts shown since the program last wrote: undo and redo may go back to any of them.
-    QStringList over_long_shown_;
 };
 
 // Commits the entry typed into the focused text box of control's window, exactly as a move of the focus to control
