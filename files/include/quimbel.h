@@ -83,8 +83,9 @@ QUIMBEL_EXPORT int32_t save_Common_Config(const char* file, const char* host_nam
                                           int16_t output, int16_t addressing, int16_t link, const char* folder);
 
 // Reads the common settings file. host_name, ip_address and folder are buffers of 256 characters. Returns 0;
-// 1 for an empty file; 3 for a missing line or an unknown word; 4 for a wrong first line; 5 when the file cannot
-// be opened. Values read before a failing line keep their new values.
+// 1 for an empty file; 3 for a missing line, a line longer than the reader's 255-character piece, a text value
+// that save_Common_Config would refuse or an unknown word; 4 for a wrong first line; 5 when the file cannot be
+// opened. Values read before a failing line keep their new values.
 QUIMBEL_EXPORT int32_t load_Common_Config(const char* file, char* host_name, char* ip_address, int16_t* output,
                                           int16_t* addressing, int16_t* link, char* folder);
 

@@ -50,12 +50,20 @@ bool reads_back(const char* key, const char* value)
     return std::strlen(key) + length + 1 <= line_piece_chars && std::strpbrk(value, "\r\n") == nullptr;
 }
 
-// Reads the next line's text value into buffer; false, with buffer untouched, for a missing line, a line
-// without ':' or a value the writer would refuse.
+// The value of the next line; false for a missing line, a line without ':' and a line longer than one piece:
+// the writer writes none, and its first piece alone would give a value cut short.
+bool next_value(line_reader& in, std::string& value)
+{
+    std::string piece;
+    return in.next(piece) && in.line_ended() && line_value(piece, value);
+}
+
+// Reads the next line's text value into buffer; false, with buffer untouched, as next_value() and for a value
+// the writer would refuse.
 bool read_text(line_reader& in, const char* key, char* buffer)
 {
-    std::string piece, value;
-    if (!in.next(piece) || !line_value(piece, value) || !reads_back(key, value.c_str())) return false;
+    std::string value;
+    if (!next_value(in, value) || !reads_back(key, value.c_str())) return false;
     copy_out(buffer, value);
     return true;
 }
@@ -120,9 +128,9 @@ extern "C" QUIMBEL_EXPORT int32_t load_Common_Config(const char* file, char* hos
 
         if (!read_text(in, ip_address_key, ip_address)) return settings::result_invalid_data;
         if (!read_text(in, host_name_key, host_name)) return settings::result_invalid_data;
-        if (!in.next(piece) || !line_value(piece, value)) return settings::result_invalid_data;
+        if (!next_value(in, value)) return settings::result_invalid_data;
         if (!match_code(value, "Local PC", "Remote Instrument", output)) return settings::result_invalid_data;
-        if (!in.next(piece) || !line_value(piece, value)) return settings::result_invalid_data;
+        if (!next_value(in, value)) return settings::result_invalid_data;
         if (!match_code(value, "IP", "HOSTNAME", addressing)) return settings::result_invalid_data;
 
         // A file without the link line counts as complete: downlink, folder unchanged.
@@ -131,7 +139,7 @@ extern "C" QUIMBEL_EXPORT int32_t load_Common_Config(const char* file, char* hos
             return settings::result_success;
         }
         int16_t shown = 0;
-        if (!match_code(value, "DOWNLINK", "UPLINK", &shown)) return settings::result_invalid_data;
+        if (!in.line_ended() || !match_code(value, "DOWNLINK", "UPLINK", &shown)) return settings::result_invalid_data;
         if (link != nullptr) *link = static_cast<int16_t>(shown - 1);
 
         if (!read_text(in, folder_key, folder)) return settings::result_invalid_data;

@@ -27,9 +27,13 @@ bool line_reader::next(std::string& piece)
 {
     piece.clear();
     bool read_any = false;
+    line_ended_ = false;
     while (piece.size() < line_piece_chars) {
         int c = getc_unlocked(file_);
-        if (c == EOF) break;
+        if (c == EOF) {
+            line_ended_ = true;
+            break;
+        }
         read_any = true;
         if (c == '\r') {
             const int d = getc_unlocked(file_);
@@ -40,7 +44,19 @@ bool line_reader::next(std::string& piece)
             }
         }
         piece.push_back(static_cast<char>(c));
-        if (c == '\n') break;
+        if (c == '\n') {
+            line_ended_ = true;
+            break;
+        }
+    }
+    // A full piece without its LF ends the line only where the file ends.
+    if (!line_ended_) {
+        const int c = getc_unlocked(file_);
+        if (c == EOF) {
+            line_ended_ = true;
+        } else {
+            ungetc(c, file_);
+        }
     }
     const size_t zero = piece.find('\0');
     if (zero != std::string::npos) piece.resize(zero);

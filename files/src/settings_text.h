@@ -27,8 +27,13 @@ public:
     // left to read.
     bool next(std::string& piece);
 
+    // True when the last piece held the end of its line: its LF, or the end of the file. False when the line
+    // goes on beyond the piece; the next piece then gives more of it.
+    bool line_ended() const { return line_ended_; }
+
 private:
     std::FILE* file_ = nullptr;
+    bool line_ended_ = false;
 };
 
 // The value of a "key:value" piece: the text after the first ':' without the piece's last character (normally
