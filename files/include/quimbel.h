@@ -6,6 +6,10 @@
 // common settings file, 3 invalid data, 4 invalid file, 5 file not found, 6 file cannot be created or written.
 // Strings are 8-bit and zero-terminated; text returned to the caller goes into buffers of 256 characters.
 // The library keeps nothing between calls; no call raises an error across the boundary.
+//
+// When a writer returns 6 or a reader returns 5, errno on return is the system's reason for the failure (EINVAL
+// for a value or argument the call refuses): EWOULDBLOCK means that it gave up waiting for another program's
+// lock on the file, after the 10 s wait. Read it right after the call, before anything else can change it.
 #pragma once
 
 #include <cstddef>

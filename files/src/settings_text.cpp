@@ -1,6 +1,7 @@
 // Line pieces and value conversions of the settings-file readers.
 #include "settings_text.h"
 
+#include <cerrno>
 #include <clocale>
 #include <cmath>
 #include <cstdlib>
@@ -15,7 +16,12 @@ line_reader::line_reader(const char* path)
 {
     // Opened as the writers reach their files, so that whatever path a writer takes reads back.
     const int fd = output_file::open_for_reading(path);
-    if (fd >= 0 && (file_ = ::fdopen(fd, "rb")) == nullptr) ::close(fd);
+    if (fd < 0) {
+        error_ = errno;
+    } else if ((file_ = ::fdopen(fd, "rb")) == nullptr) {
+        error_ = errno;
+        ::close(fd);
+    }
 }
 
 line_reader::~line_reader()

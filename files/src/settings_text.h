@@ -22,6 +22,10 @@ public:
 
     bool is_open() const { return file_ != nullptr; }
 
+    // When the file could not be opened: the system's reason (EWOULDBLOCK: another program's lock on it
+    // outlasted the wait).
+    int error_number() const { return error_; }
+
     // The next piece: at most 255 characters, up to and including a line end; CR LF reads as LF. A piece ends
     // at its first zero byte, as a C string would. False at the end of the file (or a read error) with nothing
     // left to read.
@@ -33,6 +37,7 @@ public:
 
 private:
     std::FILE* file_ = nullptr;
+    int error_ = 0;
     bool line_ended_ = false;
 };
 
