@@ -487,8 +487,11 @@ private:
 
     // Start-up and the settings commands: reads a link settings file into the link's part of the record and
     // its tab variable. A read that fails part way leaves the link's settings and tab variable as they were.
-    // Returns the reader's result code, or -1 when the file library cannot be bound (error then says why).
-    int32_t read_link_settings(const std::string& path, int link, int16_t& tab, std::string& error);
+    // Returns the reader's result code, with *reason (when given) the errno it left (EWOULDBLOCK with 5: it
+    // gave up waiting for another program's lock), or -1 when the file library cannot be bound (error then says
+    // why).
+    int32_t read_link_settings(const std::string& path, int link, int16_t& tab, std::string& error,
+                               int* reason = nullptr);
     // Redraws one link's pages from its record after a load or a reset; old_count is the number of active rows
     // the index column showed before.
     void refresh_link_view(int link, int old_count);

@@ -2,8 +2,6 @@
 #include "handlers/file_prompts.h"
 
 #include <fcntl.h>
-#include <sys/file.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -68,42 +66,17 @@ std::string ask_open_path(ui::common_dialog& dialog, const file_prompt& prompt)
 }
 
 void show_file_failure(ui::platform& platform, const std::string& title, const std::string& what,
-                       const std::string& path, const std::string& detail)
+                       const std::string& path, int reason, const std::string& detail)
 {
     std::string prompt = "Error: " + what + "\n" + path;
     if (!detail.empty()) prompt += "\n" + detail;
-    platform.critical_message(prompt + lock_note(path), title);
+    platform.critical_message(prompt + lock_note(reason), title);
 }
 
-std::string lock_note(const std::string& path)
+std::string lock_note(int reason)
 {
-    return locked_by_another_program(path) ? "\nAnother program holds a lock on this file; the file is left as it was."
-                                           : std::string();
-}
-
-bool locked_by_another_program(const std::string& path)
-{
-    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    if (fd < 0) return false;
-    bool locked = false;
-    struct stat st {};
-    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) {
-        // An exclusive lock is what a writer asks for: any lock of another open of the file stands in its way.
-        struct flock whole {};
-        whole.l_type = F_WRLCK;
-        whole.l_whence = SEEK_SET;
-        locked = ::fcntl(fd, F_OFD_GETLK, &whole) == 0 && whole.l_type != F_UNLCK;
-        // flock has no question form: try for the lock and give it back at once.
-        if (!locked) {
-            if (::flock(fd, LOCK_EX | LOCK_NB) == 0) {
-                ::flock(fd, LOCK_UN);
-            } else {
-                locked = errno == EWOULDBLOCK;
-            }
-        }
-    }
-    ::close(fd);
-    return locked;
+    return reason == EWOULDBLOCK ? "\nAnother program holds a lock on this file; the file is left as it was."
+                                 : std::string();
 }
 
 bool write_through_temporary(ui::platform& platform, const std::string& title, const std::string& target,
@@ -112,26 +85,29 @@ bool write_through_temporary(ui::platform& platform, const std::string& title, c
     const std::string prefix = temporary_file_path(platform.program_folder());
     const std::optional<std::string> temporary = reserve_unique_file(prefix);
     if (!temporary) {
-        const std::string why = std::strerror(errno);
-        show_file_failure(platform, title, "the temporary file cannot be created.", prefix, why);
+        const int reason = errno;
+        show_file_failure(platform, title, "the temporary file cannot be created.", prefix, reason,
+                          std::strerror(reason));
         return false;
     }
     std::string error;
     if (write(*temporary) != 0) {
+        const int reason = errno;
         std::error_code ignored;
         if (std::filesystem::exists(*temporary, ignored)) platform.delete_file(*temporary, error);
-        show_file_failure(platform, title, "the file cannot be written.", *temporary);
+        show_file_failure(platform, title, "the file cannot be written.", *temporary, reason);
         return false;
     }
     if (events_after_write) platform.process_pending_events();
     if (!platform.copy_file(*temporary, target, error)) {
+        const int reason = errno;
         std::string ignored;
         platform.delete_file(*temporary, ignored);
-        show_file_failure(platform, title, "the file cannot be copied.", target, error);
+        show_file_failure(platform, title, "the file cannot be copied.", target, reason, error);
         return false;
     }
     if (!platform.delete_file(*temporary, error)) {
-        show_file_failure(platform, title, "the temporary file cannot be deleted.", *temporary, error);
+        show_file_failure(platform, title, "the temporary file cannot be deleted.", *temporary, 0, error);
         return false;
     }
     return true;

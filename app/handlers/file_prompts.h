@@ -31,20 +31,16 @@ std::string ask_save_path(ui::common_dialog& dialog, const file_prompt& prompt);
 std::string ask_open_path(ui::common_dialog& dialog, const file_prompt& prompt);
 
 // The critical box of a file operation that failed: "Error: <what>", the path, the detail when given, and the
-// lock note when another program holds the file.
+// lock note for reason, the errno of the failed step.
 void show_file_failure(ui::platform& platform, const std::string& title, const std::string& what,
-                       const std::string& path, const std::string& detail = {});
+                       const std::string& path, int reason, const std::string& detail = {});
 
-// True when another program holds a lock on the file at path, of either kind (fcntl or flock), shared or
-// exclusive: a writer would wait for it. Looked at without waiting; false when the file cannot be opened for
-// reading or is no regular file.
-bool locked_by_another_program(const std::string& path);
+// A line saying that another program's lock stopped a save, to add to the failure's message, when reason (the
+// errno right after the failed save) is EWOULDBLOCK: the save gave up waiting for that lock. Empty for any other
+// reason, so a save refused for another cause (a read-only file) does not blame a lock that is merely there.
+std::string lock_note(int reason);
 
-// A failed save onto a file that another program holds locked waited for it in vain, and the library tells only
-// that the file could not be made: a line saying so, to add to the failure's message; empty when nothing holds it.
-std::string lock_note(const std::string& path);
-
-// Writes one file to the path given; returns the writer's result code.
+// Writes one file to the path given; returns the writer's result code, with errno as the writer left it.
 using file_writer = std::function<int32_t(const std::string&)>;
 
 // Writes through a temporary file in the program's folder, copies it onto target and deletes it; on any failure

@@ -2,6 +2,7 @@
 // command packs the link being edited into a synthesis request, synthesises it, and writes the samples as an
 // instrument waveform file or as I/Q text; in tester mode also the chip-rate reference samples beside the output,
 // with the extension "ref".
+#include <cerrno>
 #include <cmath>
 
 #include "forms/form1.h"
@@ -166,8 +167,10 @@ void Form1::Make_AWG_Command_Click()
     if (instrument) {
         if (!write_through_temporary(platform, title, chosen, waveform, true)) return;
     } else {
-        if (waveform(chosen) != 0) {
-            show_file_failure(platform, title, "the file cannot be written.", chosen);
+        const int32_t result = waveform(chosen);
+        const int reason = errno;
+        if (result != 0) {
+            show_file_failure(platform, title, "the file cannot be written.", chosen, reason);
             return;
         }
         platform.process_pending_events();
@@ -184,9 +187,13 @@ void Form1::Make_AWG_Command_Click()
         Change_Extension(reference_path, reference_extension);
         if (instrument) {
             if (!write_through_temporary(platform, title, reference_path, reference_file, false)) return;
-        } else if (reference_file(reference_path) != 0) {
-            show_file_failure(platform, title, "the file cannot be written.", reference_path);
-            return;
+        } else {
+            const int32_t result = reference_file(reference_path);
+            const int reason = errno;
+            if (result != 0) {
+                show_file_failure(platform, title, "the file cannot be written.", reference_path, reason);
+                return;
+            }
         }
     }
 
@@ -217,15 +224,19 @@ void Form1::Make_Floating_Command_Click()
     }
     const int32_t n = synthesise(title);
     if (n < 0) return;
-    if (save_ascii(chosen.c_str(), state.iq_buffer.data(), n) != 0) {
-        show_file_failure(platform, title, "the file cannot be written.", chosen);
+    int32_t result = save_ascii(chosen.c_str(), state.iq_buffer.data(), n);
+    int reason = errno;
+    if (result != 0) {
+        show_file_failure(platform, title, "the file cannot be written.", chosen, reason);
         return;
     }
     if (request_.params.ref_output == 1) {
         std::string reference_path = chosen;
         Change_Extension(reference_path, reference_extension);
-        if (save_ascii(reference_path.c_str(), state.ref_buffer.data(), reference_count(n)) != 0) {
-            show_file_failure(platform, title, "the file cannot be written.", reference_path);
+        result = save_ascii(reference_path.c_str(), state.ref_buffer.data(), reference_count(n));
+        reason = errno;
+        if (result != 0) {
+            show_file_failure(platform, title, "the file cannot be written.", reference_path, reason);
             return;
         }
     }

@@ -1,5 +1,6 @@
 // The settings commands of the link being edited: "Load Settings", "Save Settings" and "Default Settings", and
 // "Set Test Model", which copies a test-model preset into the downlink.
+#include <cerrno>
 #include <string>
 
 #include "forms/form1.h"
@@ -17,6 +18,10 @@ namespace {
 
 constexpr const char* load_title = "Load Settings";
 constexpr const char* save_title = "Save Settings";
+// A load that gave up waiting for another program's lock on the file; the reader's code (5) would say the file
+// is missing.
+constexpr const char* load_locked_message =
+    "Error: the file cannot be read.\nAnother program holds a lock on this file; the settings are left as they were.";
 constexpr const char* settings_filter =
     "Uplink config files(*.ucf)|*.ucf|Downlink config files(*.dcf)|*.dcf|all files(*.*)|*.*";
 // Overwrite prompt, current folder kept, several files allowed, explorer style, long names.
@@ -40,7 +45,7 @@ int16_t& tab_variable(program_state& state, int link)
 
 }  // namespace
 
-int32_t Form1::read_link_settings(const std::string& path, int link, int16_t& tab, std::string& error)
+int32_t Form1::read_link_settings(const std::string& path, int link, int16_t& tab, std::string& error, int* reason)
 {
     const load_Config_fn load = library.load_Config.get(platform, error);
     if (load == nullptr) return -1;
@@ -49,6 +54,7 @@ int32_t Form1::read_link_settings(const std::string& path, int link, int16_t& ta
     const settings_rec before = state.settings_rec;
     int16_t read_tab = tab;
     const int32_t result = load(path.c_str(), &state.settings_rec, static_cast<int16_t>(link), &read_tab);
+    if (reason != nullptr) *reason = errno;
     if (result == 0) {
         tab = read_tab;
     } else {
@@ -97,13 +103,18 @@ void Form1::Load_Settings_Command_Click()
     platform.process_pending_events();
     const int old_count = total_multiples_of(state.settings_rec, link);
     std::string error;
-    const int32_t result = read_link_settings(chosen, link, tab_variable(state, link), error);
+    int reason = 0;
+    const int32_t result = read_link_settings(chosen, link, tab_variable(state, link), error, &reason);
     (link == settings::link_downlink ? Downlink_Tab : Uplink_Tab)->set_Tab(tab_variable(state, link));
     platform.process_pending_events();
     platform.set_busy_pointer(false);
 
     if (result < 0) {
         platform.critical_message(error, load_title);
+        return;
+    }
+    if (result == settings::result_file_not_found && reason == EWOULDBLOCK) {
+        platform.critical_message(load_locked_message, load_title);
         return;
     }
     if (result != 0) {
@@ -132,10 +143,14 @@ void Form1::Save_Settings_Command_Click()
     }
     const int32_t result =
         save(chosen.c_str(), &state.settings_rec, static_cast<int16_t>(link), tab_variable(state, link));
+    const int reason = errno;
     platform.process_pending_events();
     platform.set_busy_pointer(false);
     if (result == 0) return;
-    platform.critical_message(settings::error_message(settings::result_cannot_create) + lock_note(chosen), save_title);
+    // errno tells the reason of a 6 only, not of a 3 (a tab code out of range).
+    platform.critical_message(settings::error_message(settings::result_cannot_create) +
+                                  lock_note(result == settings::result_cannot_create ? reason : 0),
+                              save_title);
 }
 
 void Form1::Default_Setting_Command_Click()

@@ -2,6 +2,7 @@
 // three default files in the program's folder, the exit dialog with "Save and Quit", and the page memory of
 // both links' tab controls.
 #include <array>
+#include <cerrno>
 #include <optional>
 #include <string>
 
@@ -15,6 +16,7 @@
 #include "logic/network_address.h"
 #include "logic/remembered_folder.h"
 #include "logic/table_scroll_range.h"
+#include "result_messages.h"
 #include "test_models.h"
 #include "ui/command_scope.h"
 
@@ -210,18 +212,25 @@ bool Form1::save_default_files()
     }
 
     std::string failed;
-    const auto note = [&failed](int32_t result, const std::string& path) {
-        if (result != 0) failed += (failed.empty() ? "" : "\n") + path;
+    int reason = 0;  // the failures' errno where they all share one, else 0
+    const auto note = [&](int32_t result, int error, const std::string& path) {
+        if (result == 0) return;
+        // errno tells the reason of a 6 only; 3 (a code out of range) has none.
+        if (result != settings::result_cannot_create) error = 0;
+        reason = failed.empty() || error == reason ? error : 0;
+        failed += (failed.empty() ? "" : "\n") + path;
     };
-    note(save_link(ul_path.c_str(), &state.settings_rec, settings::link_uplink, state.ul_active_tab), ul_path);
-    note(save_link(dl_path.c_str(), &state.settings_rec, settings::link_downlink, state.dl_active_tab), dl_path);
+    int32_t result = save_link(ul_path.c_str(), &state.settings_rec, settings::link_uplink, state.ul_active_tab);
+    note(result, errno, ul_path);
+    result = save_link(dl_path.c_str(), &state.settings_rec, settings::link_downlink, state.dl_active_tab);
+    note(result, errno, dl_path);
     // A remembered folder that the common file cannot hold is left out: it alone never fails the save.
     const std::string folder_saved = folder_to_save(state.current_path);
-    note(save_common(common_path.c_str(), state.host_name.c_str(), state.ip_address.c_str(), state.output_destination,
-                     state.ip_or_host_selector, state.active_link, folder_saved.c_str()),
-         common_path);
+    result = save_common(common_path.c_str(), state.host_name.c_str(), state.ip_address.c_str(),
+                         state.output_destination, state.ip_or_host_selector, state.active_link, folder_saved.c_str());
+    note(result, errno, common_path);
     if (failed.empty()) return true;
-    show_file_failure(platform, exit_title, "the file cannot be written.", failed);
+    show_file_failure(platform, exit_title, "the file cannot be written.", failed, reason);
     return false;
 }
 

@@ -13,6 +13,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 #include <QWheelEvent>
+#include <cerrno>
 #include <filesystem>
 #include <functional>
 #include <fstream>
@@ -388,7 +389,9 @@ TEST(qt_platform_test, copy_replaces_the_target_and_delete_reports_a_missing_fil
     EXPECT_FALSE(std::filesystem::exists(from));
     EXPECT_FALSE(p.delete_file(from, error));
     EXPECT_FALSE(error.empty());
+    errno = EWOULDBLOCK;
     EXPECT_FALSE(p.copy_file(from, to, error));
+    EXPECT_EQ(errno, ENOENT) << "the reason, for the failure's message";
     EXPECT_EQ(read_file(to), "new");
 }
 

@@ -721,31 +721,64 @@ TEST_F(SettingsCommands, SaveOntoAFileAnotherProgramHoldsWaitsUnderTheBusyPointe
     EXPECT_EQ(run_->state.current_link, settings::link_downlink);
 }
 
-TEST(FileLocks, EveryKindOfLockAnotherProgramHoldsIsSeenWithoutWaiting)
+// A load of a file another program holds exclusively waits for it and then says who stands in its way: the
+// reader's own code would call the file missing.
+TEST_F(SettingsCommands, LoadOfAFileAnotherProgramHoldsLockedSaysSoAndKeepsTheSettings)
 {
-    QTemporaryDir dir;
-    const std::string path = dir.filePath("held.ucf").toStdString();
-    test::write_file(path, "settings\n");
-    const struct {
-        const char* name;
-        lock_kind kind;
-    } cases[] = {
-        {"no lock", lock_kind::none},
-        {"shared fcntl lock of an open file", lock_kind::ofd_shared},
-        {"exclusive fcntl lock of an open file", lock_kind::ofd_exclusive},
-        {"shared fcntl lock of a process", lock_kind::posix_shared},
-        {"shared flock", lock_kind::flock_shared},
-        {"exclusive flock", lock_kind::flock_exclusive},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        lock_holder holder(path, c.kind);
-        ASSERT_TRUE(holder.held());
-        EXPECT_EQ(locked_by_another_program(path), c.kind != lock_kind::none);
-        EXPECT_EQ(locked_by_another_program(path), c.kind != lock_kind::none) << "looking takes no lock";
-    }
-    EXPECT_FALSE(locked_by_another_program(dir.filePath("missing").toStdString()));
-    EXPECT_FALSE(locked_by_another_program(dir.path().toStdString()));
+    const settings_rec saved = changed_uplink();
+    const std::string held = file("held.ucf");
+    ASSERT_EQ(test::file_library().save_Config(held.c_str(), &saved, 1, 2), 0);
+    program_run::click_tab(run_->window->Uplink_Tab, 1);
+    const std::string before = link_bytes(run_->state.settings_rec, 1);
+
+    lock_holder other_program(held, lock_kind::flock_exclusive);
+    ASSERT_TRUE(other_program.held());
+    load(held);
+    const auto messages = run_->messages_shown();
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0].caption, "Load Settings");
+    EXPECT_EQ(messages[0].text,
+              "Error: the file cannot be read.\n"
+              "Another program holds a lock on this file; the settings are left as they were.");
+    EXPECT_EQ(link_bytes(run_->state.settings_rec, 1), before);
+    EXPECT_EQ(run_->window->Uplink_Tab->Tab(), 1);
+    expect_command_ended(run_->window->Load_Settings_Command);
+
+    // Once the other program lets go, the same load reads the file.
+    other_program.release();
+    load(held);
+    EXPECT_EQ(run_->messages_shown().size(), 1u);
+    EXPECT_EQ(link_bytes(run_->state.settings_rec, 1), link_bytes(saved, 1));
+    EXPECT_EQ(run_->window->Uplink_Tab->Tab(), 2);
+}
+
+// A save refused at once for another reason names no lock, though another program holds one: here a read-only
+// file, which an ordinary user cannot write (root could), under a shared lock of another program.
+TEST_F(SettingsCommands, SaveOntoAReadOnlyFileAnotherProgramHoldsSharedBlamesNoLock)
+{
+    const bool root = geteuid() == 0;
+    std::filesystem::permissions(files_.path().toStdString(), std::filesystem::perms(0755));
+    // A first save binds the library as the program's own user.
+    run_->platform.answer_file_dialog(file("mine.ucf"));
+    program_run::click(run_->window->Save_Settings_Command);
+    ASSERT_TRUE(run_->messages_shown().empty());
+
+    const std::string target = file("read-only.ucf");
+    test::write_file(target, "settings kept read-only\n");
+    lock_holder other_program(target, lock_kind::flock_shared);
+    ASSERT_TRUE(other_program.held());
+    std::filesystem::permissions(target, std::filesystem::perms(0444));
+    if (root) ASSERT_TRUE(setegid(65534) == 0 && seteuid(65534) == 0);
+    run_->platform.answer_file_dialog(target);
+    program_run::click(run_->window->Save_Settings_Command);
+    if (root) ASSERT_TRUE(seteuid(0) == 0 && setegid(0) == 0);
+
+    const auto messages = run_->messages_shown();
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0].caption, "Save Settings");
+    EXPECT_EQ(messages[0].text, settings::error_message(6));
+    EXPECT_EQ(test::read_file(target), "settings kept read-only\n");
+    expect_command_ended(run_->window->Save_Settings_Command);
 }
 
 }  // namespace

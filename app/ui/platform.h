@@ -85,7 +85,8 @@ public:
     // The process's current folder, without a trailing separator.
     virtual std::string current_folder() = 0;
     // Copies from onto to, replacing a file there only once the whole copy is written, as the file library's
-    // writers replace theirs. False (and error set) on failure; to is then as it was.
+    // writers replace theirs. False (and error set) on failure, with errno the system's reason (EWOULDBLOCK: it
+    // gave up waiting for another program's lock on to); to is then as it was.
     virtual bool copy_file(const std::string& from, const std::string& to, std::string& error) = 0;
     // False (and error set) when the file could not be deleted.
     virtual bool delete_file(const std::string& path, std::string& error) = 0;

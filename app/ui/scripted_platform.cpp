@@ -5,6 +5,8 @@
 #include <QPointer>
 #include <QWidget>
 
+#include <cerrno>
+
 #include "logic/file_names.h"
 #include "ui/system_operations.h"
 
@@ -110,6 +112,7 @@ bool scripted_platform::copy_file(const std::string& from, const std::string& to
     copies.push_back(from + " -> " + to);
     if (fail_copy) {
         error = "copy refused by the test";
+        errno = EIO;
         return false;
     }
     return copy_file_replacing(from, to, error);

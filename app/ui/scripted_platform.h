@@ -49,7 +49,7 @@ public:
     std::vector<std::string> deletions;
     std::optional<std::string> program_folder_override;
     std::optional<std::string> current_folder_override;
-    bool fail_copy = false;
+    bool fail_copy = false;  // copy_file then fails with EIO
     bool fail_delete = false;
 
     // The recorded items of one kind, in order.

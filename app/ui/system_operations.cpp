@@ -33,9 +33,13 @@ std::string process_current_folder()
     return ec ? std::string(".") : folder.string();
 }
 
-bool copy_file_replacing(const std::string& from, const std::string& to, std::string& error)
+namespace {
+
+// The copy of copy_file_replacing: false with error set and reason the system's error number.
+bool copy_onto(const std::string& from, const std::string& to, std::string& error, int& reason)
 {
     const auto failed = [&](int error_number, const std::string& left_behind = {}) {
+        reason = error_number;
         error = "cannot copy " + from + " to " + to + ": " + std::strerror(error_number);
         if (!left_behind.empty()) error += "; the partial copy " + left_behind + " could not be removed";
         return false;
@@ -72,6 +76,17 @@ bool copy_file_replacing(const std::string& from, const std::string& to, std::st
     }
     if (!out.commit()) return failed(out.error_number(), out.left_behind());
     return true;
+}
+
+}  // namespace
+
+bool copy_file_replacing(const std::string& from, const std::string& to, std::string& error)
+{
+    int reason = 0;
+    if (copy_onto(from, to, error, reason)) return true;
+    // Only now, with every file of the copy closed (which may change errno).
+    errno = reason;
+    return false;
 }
 
 bool remove_file(const std::string& path, std::string& error)

@@ -7,6 +7,7 @@ namespace app::ui {
 
 std::string executable_folder();
 std::string process_current_folder();
+// As platform::copy_file.
 bool copy_file_replacing(const std::string& from, const std::string& to, std::string& error);
 bool remove_file(const std::string& path, std::string& error);
 // Opens folder/library_file (once; it stays loaded) and looks entry_name up. Only that exact path is tried:

@@ -3,9 +3,14 @@
 //
 // The window program binds these nine entry points by name at run time (dlopen/dlsym); the *_fn types below are
 // their exact signatures. Every entry point returns a result code: 0 success, 1 not found (look-ups) or an empty
-// common settings file, 3 invalid data, 4 invalid file, 5 file not found, 6 file cannot be created or written.
+// common settings file, 3 invalid data, 4 invalid file, 5 file not found or cannot be read, 6 file cannot be
+// created or written.
 // Strings are 8-bit and zero-terminated; text returned to the caller goes into buffers of 256 characters.
 // The library keeps nothing between calls; no call raises an error across the boundary.
+//
+// When a writer returns 6 or a reader returns 5, errno on return is the system's reason for the failure (EINVAL
+// for a value or argument the call refuses): EWOULDBLOCK means that it gave up waiting for another program's
+// lock on the file, after the 10 s wait. Read it right after the call, before anything else can change it.
 #pragma once
 
 #include <cstddef>
@@ -92,9 +97,10 @@ QUIMBEL_EXPORT int32_t save_Common_Config(const char* file, const char* host_nam
                                           int16_t output, int16_t addressing, int16_t link, const char* folder);
 
 // Reads the common settings file. host_name, ip_address and folder are buffers of 256 characters. Returns 0;
-// 1 for an empty file; 3 for a missing line or an unknown word; 4 for a wrong first line; 5 when the file cannot
-// be opened or another program kept it locked for the whole wait. Values read before a failing line keep their
-// new values.
+// 1 for an empty file; 3 for a missing line, a line longer than the reader's 255-character piece, a text value
+// that save_Common_Config would refuse or an unknown word; 4 for a wrong first line; 5 when the file cannot be
+// opened or another program kept it locked for the whole wait. Values read before a failing line keep their new
+// values.
 QUIMBEL_EXPORT int32_t load_Common_Config(const char* file, char* host_name, char* ip_address, int16_t* output,
                                           int16_t* addressing, int16_t* link, char* folder);
 

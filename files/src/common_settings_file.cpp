@@ -1,9 +1,11 @@
 // The common settings file ("default.cmn"): a magic line, the instrument's IP address and host name, the output
 // destination, the addressing kind, the link shown and the remembered folder, one "key:value" line each, LF line
 // ends. The reader goes by position, not by key.
+#include <cerrno>
 #include <cstring>
 #include <string>
 
+#include "failure_reason.h"
 #include "output_file.h"
 #include "quimbel.h"
 #include "result_messages.h"
@@ -50,12 +52,20 @@ bool reads_back(const char* key, const char* value)
     return std::strlen(key) + length + 1 <= line_piece_chars && std::strpbrk(value, "\r\n") == nullptr;
 }
 
-// Reads the next line's text value into buffer; false, with buffer untouched, for a missing line, a line
-// without ':' or a value the writer would refuse.
+// The value of the next line; false for a missing line, a line without ':' and a line longer than one piece:
+// the writer writes none, and its first piece alone would give a value cut short.
+bool next_value(line_reader& in, std::string& value)
+{
+    std::string piece;
+    return in.next(piece) && in.line_ended() && line_value(piece, value);
+}
+
+// Reads the next line's text value into buffer; false, with buffer untouched, as next_value() and for a value
+// the writer would refuse.
 bool read_text(line_reader& in, const char* key, char* buffer)
 {
-    std::string piece, value;
-    if (!in.next(piece) || !line_value(piece, value) || !reads_back(key, value.c_str())) return false;
+    std::string value;
+    if (!next_value(in, value) || !reads_back(key, value.c_str())) return false;
     copy_out(buffer, value);
     return true;
 }
@@ -68,15 +78,16 @@ extern "C" QUIMBEL_EXPORT int32_t save_Common_Config(const char* file, const cha
                                                      const char* folder)
 {
     using namespace files;
+    failure_reason reason;
     try {
         // A value that would not come back as it is refuses the whole file before anything is opened, so an old
         // file stays as it was.
         if (!reads_back(ip_address_key, ip_address) || !reads_back(host_name_key, host_name) ||
             !reads_back(folder_key, folder)) {
-            return settings::result_cannot_create;
+            return reason.fail(settings::result_cannot_create, EINVAL);
         }
         output_file out(file);
-        if (!out.is_open()) return settings::result_cannot_create;
+        if (!out.is_open()) return reason.fail(settings::result_cannot_create, out.error_number());
         std::string text = common_magic;
         text += '\n';
         text += ip_address_key;
@@ -87,9 +98,9 @@ extern "C" QUIMBEL_EXPORT int32_t save_Common_Config(const char* file, const cha
         text += '\n';
         // A code out of range ends the file after the lines before it.
         const auto finish = [&](int32_t result) {
-            if (!out.make_room(text.size())) return settings::result_cannot_create;
+            if (!out.make_room(text.size())) return reason.fail(settings::result_cannot_create, out.error_number());
             out.write(text);
-            return out.commit() ? result : settings::result_cannot_create;
+            return out.commit() ? result : reason.fail(settings::result_cannot_create, out.error_number());
         };
         if (output != 1 && output != 2) return finish(settings::result_invalid_data);
         text += output == 1 ? "Output:Local PC\n" : "Output:Remote Instrument\n";
@@ -102,7 +113,7 @@ extern "C" QUIMBEL_EXPORT int32_t save_Common_Config(const char* file, const cha
         text += '\n';
         return finish(settings::result_success);
     } catch (...) {
-        return settings::result_cannot_create;
+        return reason.fail(settings::result_cannot_create, ENOMEM);  // only an allocation throws here
     }
 }
 
@@ -111,18 +122,19 @@ extern "C" QUIMBEL_EXPORT int32_t load_Common_Config(const char* file, char* hos
 {
     using namespace files;
     constexpr int32_t empty_file = 1;
+    failure_reason reason;
     try {
         line_reader in(file);
-        if (!in.is_open()) return settings::result_file_not_found;
+        if (!in.is_open()) return reason.fail(settings::result_file_not_found, in.error_number());
         std::string piece, value;
         if (!in.next(piece)) return empty_file;
         if (piece != std::string(common_magic) + '\n') return settings::result_invalid_file;
 
         if (!read_text(in, ip_address_key, ip_address)) return settings::result_invalid_data;
         if (!read_text(in, host_name_key, host_name)) return settings::result_invalid_data;
-        if (!in.next(piece) || !line_value(piece, value)) return settings::result_invalid_data;
+        if (!next_value(in, value)) return settings::result_invalid_data;
         if (!match_code(value, "Local PC", "Remote Instrument", output)) return settings::result_invalid_data;
-        if (!in.next(piece) || !line_value(piece, value)) return settings::result_invalid_data;
+        if (!next_value(in, value)) return settings::result_invalid_data;
         if (!match_code(value, "IP", "HOSTNAME", addressing)) return settings::result_invalid_data;
 
         // A file without the link line counts as complete: downlink, folder unchanged.
@@ -131,7 +143,7 @@ extern "C" QUIMBEL_EXPORT int32_t load_Common_Config(const char* file, char* hos
             return settings::result_success;
         }
         int16_t shown = 0;
-        if (!match_code(value, "DOWNLINK", "UPLINK", &shown)) return settings::result_invalid_data;
+        if (!in.line_ended() || !match_code(value, "DOWNLINK", "UPLINK", &shown)) return settings::result_invalid_data;
         if (link != nullptr) *link = static_cast<int16_t>(shown - 1);
 
         if (!read_text(in, folder_key, folder)) return settings::result_invalid_data;

@@ -3,11 +3,13 @@
 #include "iq_text_file.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 #include <system_error>
 #include <thread>
 #include <vector>
 
+#include "failure_reason.h"
 #include "number_format.h"
 #include "output_file.h"
 #include "quimbel.h"
@@ -104,15 +106,19 @@ unsigned text_threads() { return std::clamp(std::thread::hardware_concurrency(),
 
 extern "C" QUIMBEL_EXPORT int32_t save_ASCII_data_file(const char* file, const iq_pair* samples, int32_t count) {
     using namespace files;
+    failure_reason reason;
     try {
-        if (count > 0 && samples == nullptr) return settings::result_cannot_create;
+        if (count > 0 && samples == nullptr) return reason.fail(settings::result_cannot_create, EINVAL);
         output_file out(file);
-        if (!out.is_open()) return settings::result_cannot_create;
+        if (!out.is_open()) return reason.fail(settings::result_cannot_create, out.error_number());
         // Sizing the text costs a formatting pass, paid only where the space must be set aside.
-        if (out.in_place() && !out.make_room(iq_text_size(samples, count))) return settings::result_cannot_create;
+        if (out.in_place() && !out.make_room(iq_text_size(samples, count))) {
+            return reason.fail(settings::result_cannot_create, out.error_number());
+        }
         write_iq_text(out, samples, count, text_threads());
-        return out.commit() ? settings::result_success : settings::result_cannot_create;
+        if (!out.commit()) return reason.fail(settings::result_cannot_create, out.error_number());
+        return settings::result_success;
     } catch (...) {
-        return settings::result_cannot_create;
+        return reason.fail(settings::result_cannot_create, ENOMEM);  // only an allocation throws here
     }
 }

@@ -2,11 +2,13 @@
 // the link's general record and section in a fixed order, then the active tab page. Lines end in LF; the reader
 // goes by position, not by key.
 #include <bit>
+#include <cerrno>
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "failure_reason.h"
 #include "number_format.h"
 #include "output_file.h"
 #include "quimbel.h"
@@ -169,15 +171,16 @@ bool store_value(const field_line& line, const std::string& text) {
 extern "C" QUIMBEL_EXPORT int32_t save_Config(const char* file, const settings_rec* settings, int16_t link,
                                               int16_t tab) {
     using namespace files;
+    failure_reason reason;
     try {
-        if (settings == nullptr) return settings::result_cannot_create;
+        if (settings == nullptr) return reason.fail(settings::result_cannot_create, EINVAL);
         std::string text = link == 1 ? uplink_magic : downlink_magic;
         text += '\n';
         // The writer only reads through the field pointers. A value that would not come back as it is refuses
         // the whole file before anything is opened, so an old file stays as it was.
         for (const field_line& line : link_fields(const_cast<settings_rec&>(*settings), link)) {
             const std::optional<std::string> line_text = field_text(line, line.field);
-            if (!line_text) return settings::result_cannot_create;
+            if (!line_text) return reason.fail(settings::result_cannot_create, EINVAL);
             text += *line_text;
         }
         const bool tab_known = tab >= 0 && tab <= 2;
@@ -187,21 +190,25 @@ extern "C" QUIMBEL_EXPORT int32_t save_Config(const char* file, const settings_r
             text += '\n';
         }
         output_file out(file);
-        if (!out.is_open() || !out.make_room(text.size())) return settings::result_cannot_create;
+        if (!out.is_open() || !out.make_room(text.size())) {
+            return reason.fail(settings::result_cannot_create, out.error_number());
+        }
         out.write(text);
-        if (!out.commit()) return settings::result_cannot_create;
+        if (!out.commit()) return reason.fail(settings::result_cannot_create, out.error_number());
         return tab_known ? settings::result_success : settings::result_invalid_data;
     } catch (...) {
-        return settings::result_cannot_create;
+        return reason.fail(settings::result_cannot_create, ENOMEM);  // only an allocation throws here
     }
 }
 
 extern "C" QUIMBEL_EXPORT int32_t load_Config(const char* file, settings_rec* settings, int16_t link,
                                               int16_t* tab) {
     using namespace files;
+    failure_reason reason;
     try {
+        if (settings == nullptr) return reason.fail(settings::result_file_not_found, EINVAL);
         line_reader in(file);
-        if (!in.is_open() || settings == nullptr) return settings::result_file_not_found;
+        if (!in.is_open()) return reason.fail(settings::result_file_not_found, in.error_number());
         std::string piece;
         // An empty file is no settings file of either link.
         if (!in.next(piece)) return settings::result_invalid_file;

@@ -1,6 +1,7 @@
 // Line pieces and value conversions of the settings-file readers.
 #include "settings_text.h"
 
+#include <cerrno>
 #include <clocale>
 #include <cmath>
 #include <cstdlib>
@@ -15,7 +16,12 @@ line_reader::line_reader(const char* path)
 {
     // Opened as the writers reach their files, so that whatever path a writer takes reads back.
     const int fd = output_file::open_for_reading(path);
-    if (fd >= 0 && (file_ = ::fdopen(fd, "rb")) == nullptr) ::close(fd);
+    if (fd < 0) {
+        error_ = errno;
+    } else if ((file_ = ::fdopen(fd, "rb")) == nullptr) {
+        error_ = errno;
+        ::close(fd);
+    }
 }
 
 line_reader::~line_reader()
@@ -27,9 +33,13 @@ bool line_reader::next(std::string& piece)
 {
     piece.clear();
     bool read_any = false;
+    line_ended_ = false;
     while (piece.size() < line_piece_chars) {
         int c = getc_unlocked(file_);
-        if (c == EOF) break;
+        if (c == EOF) {
+            line_ended_ = true;
+            break;
+        }
         read_any = true;
         if (c == '\r') {
             const int d = getc_unlocked(file_);
@@ -40,7 +50,19 @@ bool line_reader::next(std::string& piece)
             }
         }
         piece.push_back(static_cast<char>(c));
-        if (c == '\n') break;
+        if (c == '\n') {
+            line_ended_ = true;
+            break;
+        }
+    }
+    // A full piece without its LF ends the line only where the file ends.
+    if (!line_ended_) {
+        const int c = getc_unlocked(file_);
+        if (c == EOF) {
+            line_ended_ = true;
+        } else {
+            ungetc(c, file_);
+        }
     }
     const size_t zero = piece.find('\0');
     if (zero != std::string::npos) piece.resize(zero);

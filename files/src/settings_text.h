@@ -22,13 +22,23 @@ public:
 
     bool is_open() const { return file_ != nullptr; }
 
+    // When the file could not be opened: the system's reason (EWOULDBLOCK: another program's lock on it
+    // outlasted the wait).
+    int error_number() const { return error_; }
+
     // The next piece: at most 255 characters, up to and including a line end; CR LF reads as LF. A piece ends
     // at its first zero byte, as a C string would. False at the end of the file (or a read error) with nothing
     // left to read.
     bool next(std::string& piece);
 
+    // True when the last piece held the end of its line: its LF, or the end of the file. False when the line
+    // goes on beyond the piece; the next piece then gives more of it.
+    bool line_ended() const { return line_ended_; }
+
 private:
     std::FILE* file_ = nullptr;
+    int error_ = 0;
+    bool line_ended_ = false;
 };
 
 // The value of a "key:value" piece: the text after the first ':' without the piece's last character (normally

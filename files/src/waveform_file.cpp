@@ -1,10 +1,12 @@
 // The instrument waveform file: brace-delimited header records, then the samples as little-endian 32-bit
 // offset-binary codes of the 14-bit range (centre 8192).
+#include <cerrno>
 #include <cmath>
 #include <cstdint>
 #include <ctime>
 #include <string>
 
+#include "failure_reason.h"
 #include "number_format.h"
 #include "output_file.h"
 #include "quimbel.h"
@@ -120,17 +122,18 @@ extern "C" QUIMBEL_EXPORT int32_t save_AWG_data_file(
     int32_t marker1_width, int32_t marker1_rest, int32_t marker1_polarity, int32_t marker2_mode,
     int32_t marker2_start, int32_t marker2_width, int32_t marker2_rest, int32_t marker2_polarity) {
     using namespace files;
+    failure_reason reason;
     try {
         if (count < 0) count = 0;
         if (padding < 0) padding = 0;
-        if (count > 0 && samples == nullptr) return settings::result_cannot_create;
+        if (count > 0 && samples == nullptr) return reason.fail(settings::result_cannot_create, EINVAL);
 
         std::tm now{};
         const std::time_t t = std::time(nullptr);
         localtime_r(&t, &now);
 
         output_file out(file);
-        if (!out.is_open()) return settings::result_cannot_create;
+        if (!out.is_open()) return reason.fail(settings::result_cannot_create, out.error_number());
 
         const int64_t data_bytes = 8 * (int64_t{count} + padding);
         const std::string header =
@@ -139,7 +142,7 @@ extern "C" QUIMBEL_EXPORT int32_t save_AWG_data_file(
                             {marker2_mode, marker2_start, marker2_width, marker2_rest, marker2_polarity});
         // The header, the data record and the closing "}".
         if (!out.make_room(header.size() + static_cast<uint64_t>(data_bytes) + 1)) {
-            return settings::result_cannot_create;
+            return reason.fail(settings::result_cannot_create, out.error_number());
         }
         out.write(header);
 
@@ -159,8 +162,9 @@ extern "C" QUIMBEL_EXPORT int32_t save_AWG_data_file(
             out.advance(8);
         }
         out.write("}", 1);
-        return out.commit() ? settings::result_success : settings::result_cannot_create;
+        if (!out.commit()) return reason.fail(settings::result_cannot_create, out.error_number());
+        return settings::result_success;
     } catch (...) {
-        return settings::result_cannot_create;
+        return reason.fail(settings::result_cannot_create, ENOMEM);  // only an allocation throws here
     }
 }

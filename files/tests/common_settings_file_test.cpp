@@ -169,22 +169,6 @@ TEST(CommonSettingsFile, FileLevelFailures) {
     }
 }
 
-TEST(CommonSettingsFile, LongFolderLineIsCutToItsFirstPiece) {
-    // Lines longer than the reader's 255-character pieces, made by hand: the writer refuses to write them.
-    test_folder dir;
-    const std::string folder(300, 'x');
-    const std::string head = std::string(magic) + "IP Address:i\n";
-    const std::string tail = "Output:Local PC\nIP_HOSTNAME:IP\nACTIVE_LINK:DOWNLINK\n";
-    const common_out o = load_text(dir, head + "Host Name:h\n" + tail + "CURRENT_PATH:" + folder + "/end\n");
-    EXPECT_EQ(o.result, 0);
-    EXPECT_EQ(std::string(o.folder), folder.substr(0, 241));
-
-    // A long host-name line pushes its rest into the following position, which then fails as the output word.
-    const common_out h = load_text(dir, head + "Host Name:" + folder + "\n" + tail + "CURRENT_PATH:f\n");
-    EXPECT_EQ(h.result, 3);
-    EXPECT_EQ(std::string(h.host), folder.substr(0, 255 - 10 - 1));
-}
-
 TEST(CommonSettingsFile, WriterRefusesWhatItsReaderWouldNotGiveBack) {
     // A line, LF included, fits the reader's 255-character piece: 243 characters for the IP address, 244 for
     // the host name, 241 for the folder. A value that would not come back whole refuses the file with 6 and
@@ -252,6 +236,17 @@ TEST(CommonSettingsFile, ReaderRefusesEveryTextValueTheWriterRefuses)
         {"host name of 245 characters under a short key", host, "h:", std::string(245, 'h'), "\n", true},
         {"IP address text of 244 characters under a short key", ip, "i:", std::string(244, '1'), "\n", true},
         {"folder of 242 characters under a short key", folder, "p:", std::string(242, 'f'), "\n", true},
+        // Lines longer than a piece: the first piece alone would give the value cut short, and the rest of the
+        // line would be read as the next line.
+        {"folder of 241 characters", folder, "CURRENT_PATH:", "/" + std::string(240, 'f'), "\n", false},
+        {"folder of 241 characters on a CR LF line", folder, "CURRENT_PATH:", std::string(241, 'f'), "\r\n", false},
+        {"folder of 242 characters", folder, "CURRENT_PATH:", "/" + std::string(241, 'f'), "\n", true},
+        {"folder of 242 characters on a CR LF line", folder, "CURRENT_PATH:", std::string(242, 'f'), "\r\n", true},
+        {"folder of 300 characters", folder, "CURRENT_PATH:", std::string(300, 'f'), "\n", true},
+        {"folder of 600 characters", folder, "CURRENT_PATH:", std::string(600, 'f'), "\n", true},
+        {"IP address text of 244 characters", ip, "IP Address:", std::string(244, '1'), "\n", true},
+        {"host name of 245 characters", host, "Host Name:", std::string(245, 'h'), "\n", true},
+        {"host name of 300 characters", host, "Host Name:", std::string(300, 'h'), "\n", true},
         {"host name of 244 characters under a short key", host, "h:", std::string(244, 'h'), "\n", false},
         {"host name with blanks and a tab", host, "Host Name:", " in\tst ", "\n", false},
         {"host name on a CR LF line", host, "Host Name:", "instrument", "\r\n", false},
