@@ -79,6 +79,16 @@ std::string lock_note(int reason)
                                  : std::string();
 }
 
+bool write_directly(ui::platform& platform, const std::string& title, const std::string& target,
+                    const file_writer& write)
+{
+    const int32_t result = write(target);
+    const int reason = errno;  // before anything else can change it
+    if (result == 0) return true;
+    show_file_failure(platform, title, "the file cannot be written.", target, reason);
+    return false;
+}
+
 bool write_through_temporary(ui::platform& platform, const std::string& title, const std::string& target,
                              const file_writer& write, bool events_after_write)
 {

@@ -51,4 +51,9 @@ using file_writer = std::function<int32_t(const std::string&)>;
 bool write_through_temporary(ui::platform& platform, const std::string& title, const std::string& target,
                              const file_writer& write, bool events_after_write);
 
+// Writes target directly; on failure reports "the file cannot be written." under title, with the lock note when
+// the writer gave up waiting for another program's lock. True when written.
+bool write_directly(ui::platform& platform, const std::string& title, const std::string& target,
+                    const file_writer& write);
+
 }  // namespace app

@@ -2,7 +2,6 @@
 // command packs the link being edited into a synthesis request, synthesises it, and writes the samples as an
 // instrument waveform file or as I/Q text; in tester mode also the chip-rate reference samples beside the output,
 // with the extension "ref".
-#include <cerrno>
 #include <cmath>
 
 #include "forms/form1.h"
@@ -167,12 +166,7 @@ void Form1::Make_AWG_Command_Click()
     if (instrument) {
         if (!write_through_temporary(platform, title, chosen, waveform, true)) return;
     } else {
-        const int32_t result = waveform(chosen);
-        const int reason = errno;
-        if (result != 0) {
-            show_file_failure(platform, title, "the file cannot be written.", chosen, reason);
-            return;
-        }
+        if (!write_directly(platform, title, chosen, waveform)) return;
         platform.process_pending_events();
     }
 
@@ -187,13 +181,8 @@ void Form1::Make_AWG_Command_Click()
         Change_Extension(reference_path, reference_extension);
         if (instrument) {
             if (!write_through_temporary(platform, title, reference_path, reference_file, false)) return;
-        } else {
-            const int32_t result = reference_file(reference_path);
-            const int reason = errno;
-            if (result != 0) {
-                show_file_failure(platform, title, "the file cannot be written.", reference_path, reason);
-                return;
-            }
+        } else if (!write_directly(platform, title, reference_path, reference_file)) {
+            return;
         }
     }
 
@@ -224,19 +213,14 @@ void Form1::Make_Floating_Command_Click()
     }
     const int32_t n = synthesise(title);
     if (n < 0) return;
-    int32_t result = save_ascii(chosen.c_str(), state.iq_buffer.data(), n);
-    int reason = errno;
-    if (result != 0) {
-        show_file_failure(platform, title, "the file cannot be written.", chosen, reason);
-        return;
-    }
+    const auto text_of = [&](const iq_pair* samples, int32_t count) -> file_writer {
+        return [=](const std::string& file) { return save_ascii(file.c_str(), samples, count); };
+    };
+    if (!write_directly(platform, title, chosen, text_of(state.iq_buffer.data(), n))) return;
     if (request_.params.ref_output == 1) {
         std::string reference_path = chosen;
         Change_Extension(reference_path, reference_extension);
-        result = save_ascii(reference_path.c_str(), state.ref_buffer.data(), reference_count(n));
-        reason = errno;
-        if (result != 0) {
-            show_file_failure(platform, title, "the file cannot be written.", reference_path, reason);
+        if (!write_directly(platform, title, reference_path, text_of(state.ref_buffer.data(), reference_count(n)))) {
             return;
         }
     }

@@ -687,10 +687,14 @@ TEST_F(SettingsCommands, SaveOntoAFileAnotherProgramHoldsWaitsUnderTheBusyPointe
             },
             Qt::QueuedConnection);
     });
-    if (root) ASSERT_TRUE(setegid(65534) == 0 && seteuid(65534) == 0);
+    if (root) {
+        ASSERT_TRUE(setegid(65534) == 0 && seteuid(65534) == 0);
+    }
     run_->platform.answer_file_dialog(target);
     program_run::click(run_->window->Save_Settings_Command);
-    if (root) ASSERT_TRUE(seteuid(0) == 0 && setegid(0) == 0);
+    if (root) {
+        ASSERT_TRUE(seteuid(0) == 0 && setegid(0) == 0);
+    }
     user.join();
 
     EXPECT_TRUE(seen_waiting) << "the save never waited";
@@ -711,10 +715,14 @@ TEST_F(SettingsCommands, SaveOntoAFileAnotherProgramHoldsWaitsUnderTheBusyPointe
 
     // Once the other program lets go, the same save writes the file, and the window takes clicks again.
     other_program.release();
-    if (root) ASSERT_TRUE(setegid(65534) == 0 && seteuid(65534) == 0);
+    if (root) {
+        ASSERT_TRUE(setegid(65534) == 0 && seteuid(65534) == 0);
+    }
     run_->platform.answer_file_dialog(target);
     program_run::click(run_->window->Save_Settings_Command);
-    if (root) ASSERT_TRUE(seteuid(0) == 0 && setegid(0) == 0);
+    if (root) {
+        ASSERT_TRUE(seteuid(0) == 0 && setegid(0) == 0);
+    }
     EXPECT_EQ(run_->messages_shown().size(), 1u);
     EXPECT_EQ(test::read_file(target), link_bytes(default_settings(), 1));
     program_run::click(run_->window->Link_Selection_Option[0]);
@@ -768,10 +776,14 @@ TEST_F(SettingsCommands, SaveOntoAReadOnlyFileAnotherProgramHoldsSharedBlamesNoL
     lock_holder other_program(target, lock_kind::flock_shared);
     ASSERT_TRUE(other_program.held());
     std::filesystem::permissions(target, std::filesystem::perms(0444));
-    if (root) ASSERT_TRUE(setegid(65534) == 0 && seteuid(65534) == 0);
+    if (root) {
+        ASSERT_TRUE(setegid(65534) == 0 && seteuid(65534) == 0);
+    }
     run_->platform.answer_file_dialog(target);
     program_run::click(run_->window->Save_Settings_Command);
-    if (root) ASSERT_TRUE(seteuid(0) == 0 && setegid(0) == 0);
+    if (root) {
+        ASSERT_TRUE(seteuid(0) == 0 && setegid(0) == 0);
+    }
 
     const auto messages = run_->messages_shown();
     ASSERT_EQ(messages.size(), 1u);

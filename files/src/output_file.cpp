@@ -42,6 +42,25 @@ bool write_all(int fd, const char* data, size_t size)
     return true;
 }
 
+// Writes zero bytes from offset on up to end and syncs them, so that the file system has found the room for them
+// before anything else of the file is overwritten.
+bool write_zeros(int fd, uint64_t offset, uint64_t end)
+{
+    if (offset >= end) return true;
+    static const char zeros[64 * 1024] = {};
+    while (offset < end) {
+        const size_t n = end - offset < sizeof zeros ? static_cast<size_t>(end - offset) : sizeof zeros;
+        const ssize_t w = ::pwrite(fd, zeros, n, static_cast<off_t>(offset));
+        if (w < 0 && errno == EINTR) continue;
+        if (w <= 0) {
+            if (w == 0) errno = ENOSPC;
+            return false;
+        }
+        offset += static_cast<uint64_t>(w);
+    }
+    return ::fdatasync(fd) == 0;
+}
+
 // A short hidden name of its own, whatever the length of the target's: ".~" and 12 random hexadecimal digits.
 // Creation with O_EXCL settles the rest, so two writers never share a file.
 std::string temp_name(unsigned attempt)
@@ -279,10 +298,6 @@ void split_path(const std::string& path, std::string& folder, std::string& name)
     name = slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
-}  // namespace
-
-namespace {
-
 // True when fd is the file that name in the folder reaches now (links followed where follow is set): not one
 // that was renamed over or removed since it was opened.
 bool reaches(int dir_fd, const std::string& name, int fd, bool follow)
@@ -307,34 +322,29 @@ int output_file::open_for_reading(const char* path)
     if (name.empty()) name = ".";
     const int64_t deadline_ns = lock_deadline_ns();
     for (;;) {
-        const int fd = ::openat(dir, name.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+        int fd = ::openat(dir, name.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
         int error = errno;
         struct stat st {};
         if (fd >= 0 && (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || ::fcntl(fd, F_SETFL, 0) != 0)) {
-            ::close(fd);
-            ::close(dir);
-            errno = EINVAL;
-            return -1;
-        }
-        if (fd >= 0 && !lock_whole_file(fd, false, deadline_ns)) {
+            error = EINVAL;
+        } else if (fd >= 0 && !lock_whole_file(fd, false, deadline_ns)) {
             error = errno;
-            ::close(fd);
-            ::close(dir);
-            errno = error;
-            return -1;
-        }
-        // A writer that replaced the file while this reader waited: read what it left, under the name, within
-        // the same wait.
-        if (fd >= 0 && !reaches(dir, name, fd, true)) {
+        } else if (fd >= 0 && !reaches(dir, name, fd, true)) {
+            // A writer replaced the file while this reader waited: read what it left, under the name, within the
+            // same wait.
             ::close(fd);
             if (monotonic_ns() < deadline_ns) continue;
+            fd = -1;
+            error = EWOULDBLOCK;
+        } else {
             ::close(dir);
-            errno = EWOULDBLOCK;
-            return -1;
+            errno = error;
+            return fd;
         }
+        if (fd >= 0) ::close(fd);
         ::close(dir);
         errno = error;
-        return fd;
+        return -1;
     }
 }
 
@@ -556,8 +566,9 @@ int output_file::open_temporary()
 
 // Gives the new file what the old one has, as far as it can be given before the file is complete: all of it to
 // an unnamed file, which nobody can open, and to a hidden one only its group and user attributes while it is
-// readable by its owner alone (commit() gives the rest). False where the system refuses a step, or where a hidden file would need
-// another owner and could be opened by that owner before it is complete: the target is then written in place.
+// readable by its owner alone (commit() gives the rest). False where the system refuses a step, or where a hidden
+// file would need another owner and could be opened by that owner before it is complete: the target is then
+// written in place.
 // The order matters: a change of owner clears the set-ID bits and an ACL sets the group bits, so the mode comes
 // last.
 bool output_file::carries_old_attributes()
@@ -650,7 +661,7 @@ bool output_file::adopt_target()
 
 // Copies the complete temporary file into target, the locked file the name reaches, as an in-place writer
 // writes: once the room is sure. The temporary file is closed and removed.
-bool output_file::rewrite_in_place(int target)
+void output_file::rewrite_in_place(int target)
 {
     const int temp = fd_;
     const uint64_t size = written_;
@@ -672,7 +683,6 @@ bool output_file::rewrite_in_place(int target)
     }
     ::close(temp);
     remove_temporary();
-    return !failed_;
 }
 
 output_file::output_file(const char* path)
@@ -760,28 +770,6 @@ void output_file::discard()
     remove_temporary();
 }
 
-namespace {
-
-// Writes zero bytes from offset on up to end and syncs them, so that the file system has found the room for them
-// before anything else of the file is overwritten.
-bool write_zeros(int fd, uint64_t offset, uint64_t end)
-{
-    static const char zeros[64 * 1024] = {};
-    while (offset < end) {
-        const size_t n = end - offset < sizeof zeros ? static_cast<size_t>(end - offset) : sizeof zeros;
-        const ssize_t w = ::pwrite(fd, zeros, n, static_cast<off_t>(offset));
-        if (w < 0 && errno == EINTR) continue;
-        if (w <= 0) {
-            if (w == 0) errno = ENOSPC;
-            return false;
-        }
-        offset += static_cast<uint64_t>(w);
-    }
-    return ::fdatasync(fd) == 0;
-}
-
-}  // namespace
-
 bool output_file::make_room(uint64_t size)
 {
     if (fd_ < 0) return false;
@@ -800,11 +788,7 @@ bool output_file::make_room(uint64_t size)
         refused = EFBIG;
     } else if (size > 0 && ::fallocate(fd_, 0, 0, static_cast<off_t>(size)) != 0) {
         refused = errno;
-        if (not_offered(refused) && size > static_cast<uint64_t>(old_size_)) {
-            refused = write_zeros(fd_, static_cast<uint64_t>(old_size_), size) ? 0 : errno;
-        } else if (not_offered(refused)) {
-            refused = 0;
-        }
+        if (not_offered(refused)) refused = write_zeros(fd_, static_cast<uint64_t>(old_size_), size) ? 0 : errno;
     }
     if (refused != 0) {
         // A refusal may have set part of the space aside and moved the end: the file gets its old size back.

@@ -1,7 +1,7 @@
 // Safe replacement of an output file: the data goes to a temporary file in the target's folder, which replaces
 // the target only once everything was written and flushed, or into the target itself once the room for it is
-// sure, so that a save that succeeds is what the file holds and a failed one leaves the file as it was. The file library's writers and the program's copy onto the instrument's share both use
-// it.
+// sure, so that a save that succeeds is what the file holds and a failed one leaves the file as it was. The file
+// library's writers and the program's copy onto the instrument's share both use it.
 #pragma once
 
 #include <cstddef>
@@ -102,7 +102,7 @@ private:
     bool examine_target();
     bool adopt_target();
     int hold_target();
-    bool rewrite_in_place(int target);
+    void rewrite_in_place(int target);
     bool names_file(int fd) const;
     int open_temporary();
     bool carries_old_attributes();

@@ -433,7 +433,9 @@ TEST(SaveOutcome, ASaveWhoseFileWasReplacedByOneItCannotStandForWritesIntoThatOn
             write_file(replacement, "the colleague's file");
             ASSERT_EQ(chown(replacement.c_str(), second_name ? saver : colleague, team), 0);
             ASSERT_EQ(chmod(replacement.c_str(), 0666), 0);
-            if (second_name) ASSERT_EQ(link(replacement.c_str(), (folder + "/second name").c_str()), 0);
+            if (second_name) {
+                ASSERT_EQ(link(replacement.c_str(), (folder + "/second name").c_str()), 0);
+            }
             ASSERT_EQ(rename(replacement.c_str(), target.c_str()), 0);
             const file_state before = state_of(target);
             held.let_go();
