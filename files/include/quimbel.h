@@ -46,6 +46,9 @@ extern "C" {
 // a writer waits for the whole file to be free before it writes in place or replaces the file, a reader (which
 // takes a shared lock) for it to be free of writers; each waits 10 s at most, then gives up with 6 (writers) or
 // 5 (readers), the file untouched. A file replaced while one waited is let go for the file its name reaches then.
+// On a FUSE mount (a desktop's SMB share through gvfs is one), a file replaced by a new one is replaced without
+// waiting for other programs' locks on it, since the locked file would stay behind there under a hidden name;
+// writers in place and readers wait there as everywhere.
 //
 // Readers take only a regular file: a folder, a pipe or a device gives 5 at once.
 

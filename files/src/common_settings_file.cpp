@@ -137,13 +137,16 @@ extern "C" QUIMBEL_EXPORT int32_t load_Common_Config(const char* file, char* hos
         if (!next_value(in, value)) return settings::result_invalid_data;
         if (!match_code(value, "IP", "HOSTNAME", addressing)) return settings::result_invalid_data;
 
-        // A file without the link line counts as complete: downlink, folder unchanged.
-        if (!in.next(piece) || !line_value(piece, value)) {
+        // A file without the link line counts as complete: downlink, folder unchanged. A line longer than a piece
+        // is bad data like any other, whatever its first piece holds.
+        const bool link_line = in.next(piece);
+        if (link_line && !in.line_ended()) return settings::result_invalid_data;
+        if (!link_line || !line_value(piece, value)) {
             if (link != nullptr) *link = 0;
             return settings::result_success;
         }
         int16_t shown = 0;
-        if (!in.line_ended() || !match_code(value, "DOWNLINK", "UPLINK", &shown)) return settings::result_invalid_data;
+        if (!match_code(value, "DOWNLINK", "UPLINK", &shown)) return settings::result_invalid_data;
         if (link != nullptr) *link = static_cast<int16_t>(shown - 1);
 
         if (!read_text(in, folder_key, folder)) return settings::result_invalid_data;

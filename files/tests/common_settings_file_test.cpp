@@ -123,6 +123,13 @@ TEST(CommonSettingsFile, ReaderResults) {
         {"missing addressing", head + "Output:Local PC\n", 3, 1, -9, -9, "untouched folder"},
         {"unknown link word", head + "Output:Local PC\nIP_HOSTNAME:IP\nACTIVE_LINK:BOTH\n", 3, 1, 1, -9,
          "untouched folder"},
+        // A link line longer than a piece is no missing link line, whatever its first piece holds.
+        {"link line of 300 characters without colon",
+         head + "Output:Local PC\nIP_HOSTNAME:IP\n" + std::string(300, 'A') + "\nCURRENT_PATH:/w\n", 3, 1, 1, -9,
+         "untouched folder"},
+        {"link line with its colon beyond the first piece",
+         head + "Output:Local PC\nIP_HOSTNAME:IP\nACTIVE_LINK" + std::string(300, ' ') + ":UPLINK\nCURRENT_PATH:/w\n",
+         3, 1, 1, -9, "untouched folder"},
         {"keys are not compared", std::string(magic) + "a:10.1.2.3\nb: spaced\nc:Local PC\nd:IP\ne:UPLINK\nf:/x\n", 0,
          1, 1, 1, "/x"},
     };
