@@ -226,7 +226,9 @@ TEST_F(typing_limit_test, program_text_is_whole_typing_and_pasting_stop_at_the_l
             click(b.elsewhere(f));
             EXPECT_EQ(b.stored(run->state), b.committed);
             EXPECT_EQ(box->Text(), b.committed_text);
-            if (b.sample_rate != nullptr) EXPECT_EQ(f.Sample_Freq_Label->Caption(), b.sample_rate);
+            if (b.sample_rate != nullptr) {
+                EXPECT_EQ(f.Sample_Freq_Label->Caption(), b.sample_rate);
+            }
         }
 
         program_run::type_over(box, digits.toStdString());
@@ -399,6 +401,66 @@ TEST_F(typing_limit_test, reported_edits_of_a_long_text_keep_what_was_typed_or_p
         ASSERT_FALSE(box->hasFocus());
         EXPECT_EQ(b->stored(run->state), r.committed);
         EXPECT_EQ(r.echo(f), r.echoed);
+    }
+}
+
+// A whole line copied from an editor or a terminal brings its line end along: the box takes the line up to its
+// break, shows it, a visit commits it, and "Save Settings" saves it.
+TEST_F(typing_limit_test, a_pasted_line_goes_in_up_to_its_line_break_and_a_visit_commits_and_saves_it)
+{
+    using stored_in = std::function<double(const settings_rec&)>;
+    const stored_in over_sample = [](const settings_rec& r) { return r.general[0].over_sample; };
+    const stored_in filter_length = [](const settings_rec& r) { return r.general[0].filter_len; };
+    const stored_in seed = [](const settings_rec& r) { return r.downlink.channel[first_dpch_row].seed; };
+    const stored_in code = [](const settings_rec& r) { return r.downlink.channel[first_dpch_row].no; };
+    const stored_in dpch_count = [](const settings_rec& r) { return r.downlink.channel_type[7].multiples; };
+    struct row {
+        const char* box;  // as named in limited_boxes()
+        const char* pasted;
+        const char* shown;
+        stored_in stored;
+        double committed;            // as the box's own rules take what it shows
+        const char* committed_text;  // what the box shows after the visit
+    };
+    const row rows[] = {
+        {"downlink Over Sample", "6\n", "6", over_sample, 6, "6"},
+        {"downlink Over Sample", "6\r\n", "6", over_sample, 6, "6"},
+        {"downlink Over Sample", "3\n7", "3", over_sample, 4, "4"},  // 4 is the least over-sampling
+        {"downlink Filter Length", "60\n", "60", filter_length, 60, "60"},
+        {"downlink seed cell", "1ff\n", "1ff", seed, 0x1ff, "1FF"},
+        {"downlink code cell", "100\r\n", "100", code, 100, "100"},
+        {"DPCH count", "8\n", "8", dpch_count, 8, "8"},
+    };
+    const std::vector<limited_box> boxes = limited_boxes();
+    for (const row& r : rows) {
+        const auto b = std::find_if(boxes.begin(), boxes.end(),
+                                    [&](const limited_box& l) { return l.name == std::string(r.box); });
+        ASSERT_NE(b, boxes.end()) << r.box;
+        const QString pasted = QString::fromLatin1(r.pasted);
+        SCOPED_TRACE(std::string(r.box) + ", pasting " +
+                     QString(pasted).replace('\r', "<CR>").replace('\n', "<LF>").toStdString());
+        std::unique_ptr<program_run> run = start(*b);
+        Form1& f = *run->window;
+        ui::text_box* box = b->box(f);
+        load(*run, *b, test_model_1());
+        ASSERT_NE(r.stored(run->state.settings_rec), r.committed);
+
+        click(box);
+        paste_over_all(box, pasted);
+        EXPECT_EQ(box->Text(), r.shown);
+        QTest::keyClick(box, Qt::Key_Tab);
+        ASSERT_FALSE(box->hasFocus());
+        EXPECT_EQ(r.stored(run->state.settings_rec), r.committed);
+        EXPECT_EQ(box->Text(), r.committed_text);
+
+        const std::string saved = files_.filePath("saved.dcf").toStdString();
+        run->platform.answer_file_dialog(saved);
+        click(f.Save_Settings_Command);
+        ASSERT_TRUE(run->messages_shown().empty());
+        settings_rec read = default_settings();
+        int16_t page = -1;
+        ASSERT_EQ(test::file_library().load_Config(saved.c_str(), &read, 0, &page), 0);
+        EXPECT_EQ(r.stored(read), r.committed);
     }
 }
 

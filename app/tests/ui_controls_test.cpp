@@ -297,22 +297,33 @@ TEST(text_box_test, program_text_is_shown_whole_and_only_the_users_edits_are_hel
         };
     };
     const auto type = [](const char* text) { return [text](text_box& b) { QTest::keyClicks(&b, text); }; };
-    const auto paste = [](const char* text) {
+    // One key event per character, its text the whole character, as a keyboard or an input tool sends a
+    // character that has no key of its own.
+    const auto type_each = [](const QString& text) {
         return [text](text_box& b) {
-            QGuiApplication::clipboard()->setText(QString::fromLatin1(text));
+            for (qsizetype i = 0; i < text.size(); ++i) {
+                const qsizetype units = text[i].isHighSurrogate() && i + 1 < text.size() ? 2 : 1;
+                QTest::sendKeyEvent(QTest::Click, &b, Qt::Key_unknown, text.mid(i, units), Qt::NoModifier);
+                i += units - 1;
+            }
+        };
+    };
+    const auto paste = [](const QString& text) {
+        return [text](text_box& b) {
+            QGuiApplication::clipboard()->setText(text);
             QTest::keyClick(&b, Qt::Key_V, Qt::ControlModifier);
         };
     };
-    const auto menu_paste = [](const char* text) {
+    const auto menu_paste = [](const QString& text) {
         return [text](text_box& b) {
-            QGuiApplication::clipboard()->setText(QString::fromLatin1(text));
+            QGuiApplication::clipboard()->setText(text);
             pick_from_context_menu(b, QLineEdit::tr("&Paste"));
         };
     };
-    const auto drop_at_end = [](const char* text) {
+    const auto drop_at_end = [](const QString& text) {
         return [text](text_box& b) {
             QMimeData data;
-            data.setText(QString::fromLatin1(text));
+            data.setText(text);
             const QPointF end(b.width() - 2, b.height() / 2.0);
             QDragEnterEvent enter(end.toPoint(), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
             QApplication::sendEvent(&b, &enter);
@@ -321,22 +332,25 @@ TEST(text_box_test, program_text_is_shown_whole_and_only_the_users_edits_are_hel
         };
     };
     // Text that an input method commits, as it does for a key typed through it.
-    const auto commit = [](const char* text) {
+    const auto commit = [](const QString& text) {
         return [text](text_box& b) {
             QInputMethodEvent event;
-            event.setCommitString(QString::fromLatin1(text));
+            event.setCommitString(text);
             QApplication::sendEvent(&b, &event);
         };
     };
     const auto none = Qt::NoModifier;
     const auto shift = Qt::ShiftModifier;
     const auto ctrl = Qt::ControlModifier;
+    const QString zero_width_space = QStringLiteral("\u200B");  // a format character
+    const QString private_use = QStringLiteral("\uE000");
+    const QString bold_nine = QStringLiteral("\U0001D7D7");  // outside the basic plane: two UTF-16 units
     struct row {
         const char* name;
         int max_length;
-        const char* written;  // by the program, before the edits; the cursor then stands at its end
+        QString written;  // by the program, before the edits; the cursor then stands at its end
         std::vector<std::function<void(text_box&)>> edits;
-        const char* shown;
+        QString shown;
         bool pending;
     };
     const row rows[] = {
@@ -393,16 +407,96 @@ TEST(text_box_test, program_text_is_shown_whole_and_only_the_users_edits_are_hel
          "123",
          true},
         {"no limit", 0, "", {type("12345678901234567890")}, "12345678901234567890", true},
+        // A one-line box takes what is inserted up to its first line break, then cuts that to the limit.
+        {"a paste ending in LF", 3, "", {paste("6\n")}, "6", true},
+        {"a paste ending in CR LF", 3, "", {paste("6\r\n")}, "6", true},
+        {"a paste with a line break in the middle", 3, "", {paste("3\n7")}, "3", true},
+        {"a paste with a lone CR in the middle", 3, "", {paste("3\r7")}, "3", true},
+        {"a paste that starts with a line break", 3, "1", {paste("\n7")}, "1", false},
+        {"a paste whose first line is over the limit", 3, "", {paste("12345\n6")}, "123", true},
+        {"a paste of lines into a box without a limit", 0, "", {paste("12\n34")}, "12", true},
+        {"a paste of a line over all of an over-long text",
+         3,
+         "123456",
+         {keys({{Qt::Key_A, ctrl}}), paste("6\n")},
+         "6",
+         true},
+        {"a paste of a line from the context menu", 3, "1", {menu_paste("6\r\n7")}, "16", true},
+        {"a drop of lines", 3, "1", {drop_at_end("6\n7")}, "16", true},
+        {"a drop that starts with a line break", 3, "1", {drop_at_end("\r\n7")}, "1", false},
+        {"an input method's text with a line break", 3, "1", {commit("6\n7")}, "16", true},
+        // Every character counts against the limit, whatever its kind; a pair of UTF-16 units goes in whole or
+        // not at all.
+        {"a format character typed at the limit", 3, "123", {type_each(zero_width_space)}, "123", false},
+        {"format characters typed one short of it",
+         3,
+         "12",
+         {type_each(zero_width_space + zero_width_space)},
+         "12" + zero_width_space,
+         true},
+        {"a format character typed at the end of an over-long text",
+         2,
+         "1000",
+         {type_each(zero_width_space)},
+         "1000",
+         false},
+        {"a private-use character typed at the limit", 3, "123", {type_each(private_use)}, "123", false},
+        {"private-use characters typed one short of it",
+         3,
+         "12",
+         {type_each(private_use + private_use)},
+         "12" + private_use,
+         true},
+        {"a private-use character typed at the end of an over-long text",
+         2,
+         "1000",
+         {type_each(private_use)},
+         "1000",
+         false},
+        {"a two-unit character typed at the limit", 3, "123", {type_each(bold_nine)}, "123", false},
+        {"a two-unit character typed one short of it", 3, "12", {type_each(bold_nine)}, "12", false},
+        {"two-unit characters typed with three units of room",
+         6,
+         "1FF",
+         {type_each(bold_nine + bold_nine)},
+         "1FF" + bold_nine,
+         true},
+        {"a two-unit character typed at the end of an over-long text",
+         2,
+         "12345",
+         {type_each(bold_nine)},
+         "12345",
+         false},
+        {"a paste that would end in half a pair", 3, "1", {paste("2" + bold_nine)}, "12", true},
+        {"a paste of characters of every kind over an over-long text",
+         3,
+         "12345",
+         {keys({{Qt::Key_A, ctrl}}), paste(zero_width_space + private_use + bold_nine)},
+         zero_width_space + private_use,
+         true},
+        {"a drop that would end in half a pair",
+         3,
+         "1",
+         {drop_at_end(private_use + bold_nine)},
+         "1" + private_use,
+         true},
+        {"an input method's text that would end in half a pair",
+         4,
+         "1",
+         {commit(bold_nine + bold_nine)},
+         "1" + bold_nine,
+         true},
     };
     for (const row& r : rows) {
         SCOPED_TRACE(r.name);
         text_box box;
         box.set_MaxLength(r.max_length);
         ASSERT_TRUE(test::show_and_activate(box));
-        box.set_Text(r.written);
-        EXPECT_EQ(box.Text(), r.written);
+        box.set_Text(r.written.toStdString());
+        EXPECT_EQ(box.text(), r.written);
         for (const auto& edit : r.edits) edit(box);
-        EXPECT_EQ(box.Text(), r.shown);
+        // Compared unit by unit: half a pair would not survive a conversion to UTF-8.
+        EXPECT_EQ(box.text().toStdU16String(), r.shown.toStdU16String());
         EXPECT_EQ(box.has_pending_entry(), r.pending);
         EXPECT_EQ(box.MaxLength(), r.max_length);
     }

@@ -3,11 +3,11 @@
 // dialog opening), or the box being disabled raise no LostFocus. A box hidden while it has the focus commits in
 // hideEvent, which Qt delivers before it moves the focus on.
 //
-// The typing limit is applied where Qt inserts text, before it does, rather than through Qt's maximum length,
-// which would also cut the text the program writes, and rather than by comparing the text before and after an
-// edit, which cannot tell where characters shared by the old and the inserted text belong. An insertion that
-// fits whole is left to Qt; one that does not goes in cut, through QLineEdit::insert, which replaces the
-// selection and keeps the undo history.
+// The typing limit and the line break are applied where Qt inserts text, before it does, rather than through Qt's
+// maximum length, which would also cut the text the program writes (and can split a surrogate pair), and rather
+// than by comparing the text before and after an edit, which cannot tell where characters shared by the old and
+// the inserted text belong. An insertion that goes in whole is left to Qt; one that does not goes in cut, through
+// QLineEdit::insert, which replaces the selection and keeps the undo history.
 #include "ui/text_box.h"
 
 #include <QAction>
@@ -67,34 +67,55 @@ qsizetype text_box::room(qsizetype replaced) const
     return std::max<qsizetype>(0, max_length_ - (text().size() - replaced));
 }
 
-void text_box::insert_cut(const QString& inserted)
+QString text_box::insertable(const QString& inserted, qsizetype replaced) const
 {
-    const QString kept = inserted.left(room(selectionLength()));
+    qsizetype end = 0;
+    while (end < inserted.size() && inserted[end] != u'\r' && inserted[end] != u'\n') ++end;
+    end = std::min(end, room(replaced));
+    if (end > 0 && end < inserted.size() && inserted[end - 1].isHighSurrogate() && inserted[end].isLowSurrogate())
+        --end;
+    return inserted.left(end);
+}
+
+void text_box::insert_cut(const QString& kept)
+{
     // Qt reports a change, raising Change, for an empty insertion even where nothing changes.
     if (kept.isEmpty() && !hasSelectedText()) return;
     insert(kept);
 }
 
+bool text_box::types_text(const QKeyEvent* event)
+{
+    const QString text = event->text();
+    if (text.isEmpty()) return false;
+    const QChar c = text.front();
+    // A format character (ZWJ, ZWNJ, a direction mark) types even under Ctrl+Shift, which some systems use to
+    // enter it.
+    if (c.category() == QChar::Other_Format) return true;
+    // Ctrl and Ctrl+Shift are commands; AltGr comes as Ctrl+Alt and types.
+    const Qt::KeyboardModifiers mods = event->modifiers();
+    if (mods == Qt::ControlModifier || mods == (Qt::ControlModifier | Qt::ShiftModifier)) return false;
+    return c.isPrint() || c.category() == QChar::Other_PrivateUse ||
+           (c.isHighSurrogate() && text.size() > 1 && text[1].isLowSurrogate());
+}
+
 bool text_box::insert_cut_by_key(QKeyEvent* event)
 {
-    if (max_length_ == 0 || isReadOnly()) return false;
+    if (isReadOnly()) return false;
     QString inserted;
     if (event->matches(QKeySequence::Paste)) {
         // As in Qt: Ctrl+Shift+Insert, where it pastes at all (X11), pastes the selection.
         const bool selection =
             event->key() == Qt::Key_Insert && event->modifiers() == (Qt::ControlModifier | Qt::ShiftModifier);
         inserted = QGuiApplication::clipboard()->text(selection ? QClipboard::Selection : QClipboard::Clipboard);
-    } else {
-        // Qt's own test of a key that types: a printable character, not under Ctrl or Ctrl+Shift (AltGr comes as
-        // Ctrl+Alt and types).
-        const Qt::KeyboardModifiers mods = event->modifiers();
-        if (event->text().isEmpty() || !event->text().at(0).isPrint() || mods == Qt::ControlModifier ||
-            mods == (Qt::ControlModifier | Qt::ShiftModifier))
-            return false;
+    } else if (types_text(event)) {
         inserted = event->text();
+    } else {
+        return false;
     }
-    if (inserted.size() <= room(selectionLength())) return false;
-    insert_cut(inserted);
+    const QString kept = insertable(inserted, selectionLength());
+    if (kept.size() == inserted.size()) return false;
+    insert_cut(kept);
     event->accept();
     return true;
 }
@@ -102,10 +123,11 @@ bool text_box::insert_cut_by_key(QKeyEvent* event)
 void text_box::paste_by_menu()
 {
     const QString inserted = QGuiApplication::clipboard()->text();
-    if (inserted.size() <= room(selectionLength())) {
+    const QString kept = insertable(inserted, selectionLength());
+    if (kept.size() == inserted.size()) {
         paste();
     } else {
-        insert_cut(inserted);
+        insert_cut(kept);
     }
 }
 
@@ -113,13 +135,13 @@ void text_box::inputMethodEvent(QInputMethodEvent* event)
 {
     // The committed text replaces the selection and then the event's replacement range.
     const QString committed = event->commitString();
-    const qsizetype fits = room(selectionLength() + event->replacementLength());
-    if (committed.size() <= fits || isReadOnly()) {
+    const QString kept = insertable(committed, selectionLength() + event->replacementLength());
+    if (kept.size() == committed.size() || isReadOnly()) {
         QLineEdit::inputMethodEvent(event);
         return;
     }
     QInputMethodEvent cut(event->preeditString(), event->attributes());
-    cut.setCommitString(committed.left(fits), event->replacementStart(), event->replacementLength());
+    cut.setCommitString(kept, event->replacementStart(), event->replacementLength());
     QLineEdit::inputMethodEvent(&cut);
     event->setAccepted(cut.isAccepted());
 }
@@ -128,12 +150,18 @@ void text_box::dropEvent(QDropEvent* event)
 {
     // A drop goes in at the point of the drop, the selection staying where it was.
     const QString dropped = event->mimeData()->text();
-    if (dropped.size() <= room(0) || isReadOnly()) {
+    const QString cut_text = insertable(dropped, 0);
+    if (cut_text.size() == dropped.size() || isReadOnly()) {
         QLineEdit::dropEvent(event);
         return;
     }
+    if (cut_text.isEmpty()) {
+        // Nothing would go in: the drop is refused, and a text dragged from the box itself stays there.
+        event->ignore();
+        return;
+    }
     QMimeData kept;
-    kept.setText(dropped.left(room(0)));
+    kept.setText(cut_text);
     QDropEvent cut(event->position(), event->possibleActions(), &kept, event->buttons(), event->modifiers());
     cut.setDropAction(event->dropAction());
     QLineEdit::dropEvent(&cut);
@@ -147,9 +175,10 @@ void text_box::mouseReleaseEvent(QMouseEvent* event)
     QClipboard* clipboard = QGuiApplication::clipboard();
     if (event->button() == Qt::MiddleButton && clipboard->supportsSelection() && !isReadOnly()) {
         const QString inserted = clipboard->text(QClipboard::Selection);
-        if (inserted.size() > room(0)) {
+        const QString kept = insertable(inserted, 0);
+        if (kept.size() != inserted.size()) {
             deselect();
-            insert_cut(inserted);
+            insert_cut(kept);
             event->accept();
             return;
         }

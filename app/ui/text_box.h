@@ -53,10 +53,12 @@ public:
     void set_Text(const std::string& text);
 
     int MaxLength() const { return max_length_; }
-    // Characters that can be typed; 0 means no limit. What the user inserts (typing, pasting by keys, menu or
-    // middle click, dropping, an input method's text) replaces the selection, or goes in at the cursor, with as
-    // much of it as fits: nothing once the rest of the text is at or over the limit. Deleting, undo and redo are
-    // free. The text the program writes is never cut.
+    // Characters that can be typed, counted in UTF-16 units as QString counts them; 0 means no limit. What the
+    // user inserts (typing, pasting by keys, menu or middle click, dropping, an input method's text) replaces the
+    // selection, or goes in at the cursor, up to its first line break (CR or LF) and with as much of that as fits:
+    // nothing once the rest of the text is at or over the limit, and never half of a surrogate pair. Every
+    // character counts, whatever its kind (format, private-use, outside the basic plane). Deleting, undo and redo
+    // are free. The text the program writes is never cut.
     void set_MaxLength(int length);
 
     // Shows every character as '*'.
@@ -90,8 +92,13 @@ protected:
 private:
     // Characters an insertion may add where `replaced` characters of the text make way for it.
     qsizetype room(qsizetype replaced) const;
-    // Inserts what fits of inserted in place of the selection, or at the cursor, keeping Qt's undo history.
-    void insert_cut(const QString& inserted);
+    // What of inserted goes in where `replaced` characters of the text make way for it: the text before its first
+    // line break, cut to the room without splitting a surrogate pair.
+    QString insertable(const QString& inserted, qsizetype replaced) const;
+    // Inserts kept (what insertable() gave) in place of the selection, or at the cursor, keeping Qt's undo history.
+    void insert_cut(const QString& kept);
+    // Qt's own test of a key that types text into a line edit.
+    static bool types_text(const QKeyEvent* event);
     // Takes over a key that would insert more than fits: a character typed or a paste. False leaves the key to Qt.
     bool insert_cut_by_key(QKeyEvent* event);
     void paste_by_menu();
