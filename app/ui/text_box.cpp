@@ -156,7 +156,7 @@ void text_box::dropEvent(QDropEvent* event)
         return;
     }
     if (cut_text.isEmpty()) {
-        // Nothing would go in: the drop is refused, and a text dragged from the box itself stays there.
+        // Nothing would go in: the drop is refused.
         event->ignore();
         return;
     }
