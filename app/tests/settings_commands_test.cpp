@@ -85,6 +85,21 @@ protected:
         program_run::click(run_->window->Load_Settings_Command);
     }
 
+    // "Save Settings" onto path, answered through the stand-in, by an ordinary user: under root, the save runs as
+    // nobody, whom file and folder modes bind.
+    void save_as_ordinary_user(const std::string& path)
+    {
+        const bool root = geteuid() == 0;
+        if (root) {
+            ASSERT_TRUE(setegid(65534) == 0 && seteuid(65534) == 0);
+        }
+        run_->platform.answer_file_dialog(path);
+        program_run::click(run_->window->Save_Settings_Command);
+        if (root) {
+            ASSERT_TRUE(seteuid(0) == 0 && setegid(0) == 0);
+        }
+    }
+
     void expect_command_ended(QWidget* button)
     {
         EXPECT_TRUE(button->isEnabled());
@@ -651,7 +666,6 @@ TEST_F(SettingsCommands, SaveOntoAFileAnotherProgramHoldsWaitsUnderTheBusyPointe
 {
     // A colleague's file in a folder that takes no new file, so that it is written in place, and an ordinary user
     // saving: the folder's mode does not bind root.
-    const bool root = geteuid() == 0;
     std::filesystem::permissions(files_.path().toStdString(), std::filesystem::perms(0755));
     const std::string folder = file("shared");
     const std::string target = folder + "/team.ucf";
@@ -687,14 +701,7 @@ TEST_F(SettingsCommands, SaveOntoAFileAnotherProgramHoldsWaitsUnderTheBusyPointe
             },
             Qt::QueuedConnection);
     });
-    if (root) {
-        ASSERT_TRUE(setegid(65534) == 0 && seteuid(65534) == 0);
-    }
-    run_->platform.answer_file_dialog(target);
-    program_run::click(run_->window->Save_Settings_Command);
-    if (root) {
-        ASSERT_TRUE(seteuid(0) == 0 && setegid(0) == 0);
-    }
+    ASSERT_NO_FATAL_FAILURE(save_as_ordinary_user(target));
     user.join();
 
     EXPECT_TRUE(seen_waiting) << "the save never waited";
@@ -715,14 +722,7 @@ TEST_F(SettingsCommands, SaveOntoAFileAnotherProgramHoldsWaitsUnderTheBusyPointe
 
     // Once the other program lets go, the same save writes the file, and the window takes clicks again.
     other_program.release();
-    if (root) {
-        ASSERT_TRUE(setegid(65534) == 0 && seteuid(65534) == 0);
-    }
-    run_->platform.answer_file_dialog(target);
-    program_run::click(run_->window->Save_Settings_Command);
-    if (root) {
-        ASSERT_TRUE(seteuid(0) == 0 && setegid(0) == 0);
-    }
+    ASSERT_NO_FATAL_FAILURE(save_as_ordinary_user(target));
     EXPECT_EQ(run_->messages_shown().size(), 1u);
     EXPECT_EQ(test::read_file(target), link_bytes(default_settings(), 1));
     program_run::click(run_->window->Link_Selection_Option[0]);
@@ -764,7 +764,6 @@ TEST_F(SettingsCommands, LoadOfAFileAnotherProgramHoldsLockedSaysSoAndKeepsTheSe
 // file, which an ordinary user cannot write (root could), under a shared lock of another program.
 TEST_F(SettingsCommands, SaveOntoAReadOnlyFileAnotherProgramHoldsSharedBlamesNoLock)
 {
-    const bool root = geteuid() == 0;
     std::filesystem::permissions(files_.path().toStdString(), std::filesystem::perms(0755));
     // A first save binds the library as the program's own user.
     run_->platform.answer_file_dialog(file("mine.ucf"));
@@ -776,14 +775,7 @@ TEST_F(SettingsCommands, SaveOntoAReadOnlyFileAnotherProgramHoldsSharedBlamesNoL
     lock_holder other_program(target, lock_kind::flock_shared);
     ASSERT_TRUE(other_program.held());
     std::filesystem::permissions(target, std::filesystem::perms(0444));
-    if (root) {
-        ASSERT_TRUE(setegid(65534) == 0 && seteuid(65534) == 0);
-    }
-    run_->platform.answer_file_dialog(target);
-    program_run::click(run_->window->Save_Settings_Command);
-    if (root) {
-        ASSERT_TRUE(seteuid(0) == 0 && setegid(0) == 0);
-    }
+    ASSERT_NO_FATAL_FAILURE(save_as_ordinary_user(target));
 
     const auto messages = run_->messages_shown();
     ASSERT_EQ(messages.size(), 1u);

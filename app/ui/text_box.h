@@ -99,7 +99,7 @@ private:
     void insert_cut(const QString& kept);
     // Qt's own test of a key that types text into a line edit.
     static bool types_text(const QKeyEvent* event);
-    // Takes over a key that would insert more than fits: a character typed or a paste. False leaves the key to Qt.
+    // Takes over a key whose text would not go in whole: a character typed or a paste. False leaves the key to Qt.
     bool insert_cut_by_key(QKeyEvent* event);
     void paste_by_menu();
     // Qt's own limit: MaxLength while the text the program writes fits it, a bound for any insertion Qt makes;
